@@ -110,8 +110,10 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up)
     if (f.SqrMagnitude() == 0) return Identity();
     Vector3 right = Vector3::Cross(up, f);
     if (right.SqrMagnitude() < 1e-12f) {
-        // Looking straight along `up`: any right axis is as good; take one that is stable.
-        right = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::Up() : Vector3::Forward(), f);
+        // Looking straight along `up`: any right axis would do. Pitching from the identity keeps
+        // right at +x for the common case of looking straight up or down.
+        const Vector3 hint = std::fabs(f.y) < 0.99f ? Vector3::Up() : (f.y > 0 ? Vector3::Back() : Vector3::Forward());
+        right = Vector3::Cross(hint, f);
         if (right.SqrMagnitude() < 1e-12f) right = Vector3::Right();
     }
     right = right.Normalized();
