@@ -364,6 +364,15 @@ std::size_t Scene::ObjectCount() const
         std::count_if(objects.begin(), objects.end(), [](const auto& o) { return !o->destroyed; }));
 }
 
+std::vector<GameObject*> Scene::Roots() const
+{
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects) {
+        if (!o->destroyed && !o->parent) roots.push_back(o.get());
+    }
+    return roots;
+}
+
 // ---- Scene: frame phases ------------------------------------------------------------------------
 
 void Scene::StartPending()

@@ -58,6 +58,8 @@ public:
     // First live active object of that name, or nullptr.
     GameObject* Find(const std::string& name) const;
     std::size_t ObjectCount() const;
+    // Live objects without a parent, in scene order.
+    std::vector<GameObject*> Roots() const;
 
     // Frame phases; see the top of this file. Tests may call them one by one.
     void StartPending();
