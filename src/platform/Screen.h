@@ -2,8 +2,9 @@
 // The drawable surface of the game and what draws to it: its size in pixels, the cameras, the
 // lights and the user-interface canvases of the scene. A service: the front end creates it, sets
 // it in the scene's services before any content is made and resizes it with the window. Cameras,
-// lights and canvases register themselves while they are active and enabled; content made before
-// the service was set stays unregistered (not drawn, not touchable).
+// lights and canvases register themselves while they are active and enabled; one that became
+// active before the service was set stays unregistered (not drawn, not touchable) until it is
+// switched off and on again.
 //
 // Screen coordinates, the one convention of the whole engine: pixels of the drawable surface,
 // origin at the bottom-left corner, x to the right, y up. Coordinates are continuous: pixel
