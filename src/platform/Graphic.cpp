@@ -1,0 +1,13 @@
+#include "platform/Graphic.h"
+
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+
+namespace gw {
+
+RectTransform* Graphic::Rectangle() const
+{
+    return GetComponent<RectTransform>();
+}
+
+} // namespace gw
