@@ -100,6 +100,56 @@ bool IsNormalizedInteger(int componentType)
            componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT || componentType == TINYGLTF_COMPONENT_TYPE_SHORT;
 }
 
+// One primitive's attributes as read from the file, still in the file's axes and winding.
+struct PrimitiveData {
+    std::vector<float> positions, normals, colors;   // normals and colors may be empty
+    int colorComponents = 4;
+    std::vector<std::uint32_t> indices;              // checked against the vertex count
+
+    std::size_t VertexCount() const { return positions.size() / 3; }
+    Vector3 Position(std::uint32_t v) const { return PointFromFile(&positions[std::size_t{v} * 3]); }
+    Vector3 Normal(std::uint32_t v) const { return PointFromFile(&normals[std::size_t{v} * 3]).Normalized(); }
+    Rgba Color(std::uint32_t v) const
+    {
+        if (colors.empty()) return {};
+        const float* c = &colors[std::size_t{v} * static_cast<std::size_t>(colorComponents)];
+        return {c[0], c[1], c[2], colorComponents == 4 ? c[3] : 1.0f};
+    }
+};
+
+// Appends a primitive to the mesh in engine axes. The mirror turns the file's counter-clockwise
+// triangles clockwise, so two corners of each triangle swap.
+void AppendPrimitive(const PrimitiveData& data, Mesh& mesh)
+{
+    const bool withColors = !data.colors.empty() || !mesh.colors.empty();
+    // Earlier primitives without colours get white ones once a later primitive brings colours.
+    if (withColors) mesh.colors.resize(mesh.positions.size());
+    const auto addVertex = [&](std::uint32_t v, Vector3 normal) {
+        mesh.positions.push_back(data.Position(v));
+        mesh.normals.push_back(normal);
+        if (withColors) mesh.colors.push_back(data.Color(v));
+    };
+    if (!data.normals.empty()) {
+        const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+        for (std::uint32_t v = 0; v < data.VertexCount(); ++v) addVertex(v, data.Normal(v));
+        for (std::size_t i = 0; i < data.indices.size(); i += 3) {
+            mesh.indices.insert(mesh.indices.end(),
+                                {base + data.indices[i], base + data.indices[i + 2], base + data.indices[i + 1]});
+        }
+        return;
+    }
+    // glTF asks for flat normals when a primitive has none: one vertex per triangle corner.
+    for (std::size_t i = 0; i < data.indices.size(); i += 3) {
+        const std::uint32_t corners[3] = {data.indices[i], data.indices[i + 2], data.indices[i + 1]};
+        const Vector3 a = data.Position(corners[0]), b = data.Position(corners[1]), c = data.Position(corners[2]);
+        const Vector3 faceNormal = Vector3::Cross(b - a, c - a).Normalized();
+        for (std::uint32_t corner : corners) {
+            mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
+            addVertex(corner, faceNormal);
+        }
+    }
+}
+
 // Turns a parsed glTF document into a Model. Each step returns false after setting `error`.
 class GltfReader {
 public:
@@ -120,6 +170,8 @@ private:
     bool ReadMesh(int gltfMesh, int& modelMesh);
     bool ReadPrimitive(const tinygltf::Primitive& primitive, const std::string& where, Mesh& mesh,
                        std::vector<std::shared_ptr<const Material>>& materials);
+    bool ReadAttributes(const tinygltf::Primitive& primitive, const std::string& where, PrimitiveData& data);
+    bool ReadIndices(const tinygltf::Primitive& primitive, const std::string& where, PrimitiveData& data);
     std::shared_ptr<const Material> MaterialFor(int gltfMaterial);
     bool ReadAnimation(std::size_t index);
     bool ReadChannel(const tinygltf::Animation& animation, const tinygltf::AnimationChannel& channel,
@@ -281,89 +333,60 @@ bool GltfReader::ReadPrimitive(const tinygltf::Primitive& primitive, const std::
         return Fail(where + " is not a triangle list (mode " + std::to_string(primitive.mode) + ")");
     }
     if (!primitive.targets.empty()) return Fail(where + " has morph targets, which are not supported");
+    PrimitiveData data;
+    if (!ReadAttributes(primitive, where, data) || !ReadIndices(primitive, where, data)) return false;
+    mesh.subMeshes.push_back({static_cast<std::uint32_t>(mesh.indices.size()),
+                              static_cast<std::uint32_t>(data.indices.size())});
+    AppendPrimitive(data, mesh);
+    materials.push_back(MaterialFor(primitive.material));
+    return true;
+}
+
+bool GltfReader::ReadAttributes(const tinygltf::Primitive& primitive, const std::string& where, PrimitiveData& data)
+{
     const auto attribute = [&](const char* name) {
         const auto it = primitive.attributes.find(name);
         return it == primitive.attributes.end() ? -1 : it->second;
     };
-    const int positionAccessor = attribute("POSITION");
-    if (positionAccessor < 0) return Fail(where + " has no POSITION attribute");
-
-    std::vector<float> positions, normals, colors;
-    int colorComponents = 4;
-    if (!ReadFloats(positionAccessor, where + " POSITION", 3, false, positions)) return false;
-    const std::size_t vertexCount = positions.size() / 3;
+    if (attribute("POSITION") < 0) return Fail(where + " has no POSITION attribute");
+    if (!ReadFloats(attribute("POSITION"), where + " POSITION", 3, false, data.positions)) return false;
     if (attribute("NORMAL") >= 0) {
-        if (!ReadFloats(attribute("NORMAL"), where + " NORMAL", 3, false, normals)) return false;
-        if (normals.size() != positions.size()) return Fail(where + " has a NORMAL count unlike its POSITION count");
+        if (!ReadFloats(attribute("NORMAL"), where + " NORMAL", 3, false, data.normals)) return false;
+        if (data.normals.size() != data.positions.size()) {
+            return Fail(where + " has a NORMAL count unlike its POSITION count");
+        }
     }
     if (attribute("COLOR_0") >= 0) {
-        if (!ReadFloats(attribute("COLOR_0"), where + " COLOR_0", 4, true, colors, colorComponents)) return false;
-        if (colors.size() / static_cast<std::size_t>(colorComponents) != vertexCount) {
+        if (!ReadFloats(attribute("COLOR_0"), where + " COLOR_0", 4, true, data.colors, data.colorComponents)) {
+            return false;
+        }
+        if (data.colors.size() / static_cast<std::size_t>(data.colorComponents) != data.VertexCount()) {
             return Fail(where + " has a COLOR_0 count unlike its POSITION count");
         }
     }
+    return true;
+}
 
-    std::vector<std::uint32_t> fileIndices;
-    if (primitive.indices >= 0) {
-        AccessorData data;
-        if (!Access(primitive.indices, where + " indices", data)) return false;
-        const bool integer = data.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
-                             data.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
-                             data.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-        if (!integer || data.components != 1) return Fail(where + " indices are not unsigned integer scalars");
-        fileIndices.resize(data.count);
-        for (std::size_t i = 0; i < data.count; ++i) {
-            fileIndices[i] = data.Index(i);
-            if (fileIndices[i] >= vertexCount) return Fail(where + " has an index past its vertices");
-        }
+bool GltfReader::ReadIndices(const tinygltf::Primitive& primitive, const std::string& where, PrimitiveData& data)
+{
+    const std::size_t vertexCount = data.VertexCount();
+    if (primitive.indices < 0) {
+        data.indices.resize(vertexCount);
+        for (std::size_t i = 0; i < vertexCount; ++i) data.indices[i] = static_cast<std::uint32_t>(i);
     } else {
-        fileIndices.resize(vertexCount);
-        for (std::size_t i = 0; i < vertexCount; ++i) fileIndices[i] = static_cast<std::uint32_t>(i);
-    }
-    if (fileIndices.size() % 3 != 0) return Fail(where + " has an index count that is not a multiple of 3");
-
-    const auto position = [&](std::uint32_t v) { return PointFromFile(&positions[std::size_t{v} * 3]); };
-    const auto normal = [&](std::uint32_t v) { return PointFromFile(&normals[std::size_t{v} * 3]).Normalized(); };
-    const auto color = [&](std::uint32_t v) {
-        const float* c = &colors[std::size_t{v} * static_cast<std::size_t>(colorComponents)];
-        return Rgba{c[0], c[1], c[2], colorComponents == 4 ? c[3] : 1.0f};
-    };
-    const bool hasColors = !colors.empty() || !mesh.colors.empty();
-    // Earlier primitives without colours get white ones once a later primitive brings colours.
-    if (hasColors && mesh.colors.size() < mesh.positions.size()) mesh.colors.resize(mesh.positions.size());
-
-    SubMesh sub;
-    sub.firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
-    sub.indexCount = static_cast<std::uint32_t>(fileIndices.size());
-    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
-    if (!normals.empty()) {
-        for (std::uint32_t v = 0; v < vertexCount; ++v) {
-            mesh.positions.push_back(position(v));
-            mesh.normals.push_back(normal(v));
-            if (hasColors) mesh.colors.push_back(colors.empty() ? Rgba{} : color(v));
-        }
-        // The mirror turns the file's counter-clockwise triangles clockwise: swap two corners.
-        for (std::size_t i = 0; i < fileIndices.size(); i += 3) {
-            mesh.indices.push_back(base + fileIndices[i]);
-            mesh.indices.push_back(base + fileIndices[i + 2]);
-            mesh.indices.push_back(base + fileIndices[i + 1]);
-        }
-    } else {
-        // glTF asks for flat normals when a primitive has none: one vertex per triangle corner.
-        for (std::size_t i = 0; i < fileIndices.size(); i += 3) {
-            const std::uint32_t corners[3] = {fileIndices[i], fileIndices[i + 2], fileIndices[i + 1]};
-            const Vector3 a = position(corners[0]), b = position(corners[1]), c = position(corners[2]);
-            const Vector3 faceNormal = Vector3::Cross(b - a, c - a).Normalized();
-            for (std::uint32_t corner : corners) {
-                mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
-                mesh.positions.push_back(position(corner));
-                mesh.normals.push_back(faceNormal);
-                if (hasColors) mesh.colors.push_back(colors.empty() ? Rgba{} : color(corner));
-            }
+        AccessorData accessor;
+        if (!Access(primitive.indices, where + " indices", accessor)) return false;
+        const bool integer = accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
+                             accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
+                             accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+        if (!integer || accessor.components != 1) return Fail(where + " indices are not unsigned integer scalars");
+        data.indices.resize(accessor.count);
+        for (std::size_t i = 0; i < accessor.count; ++i) {
+            data.indices[i] = accessor.Index(i);
+            if (data.indices[i] >= vertexCount) return Fail(where + " has an index past its vertices");
         }
     }
-    mesh.subMeshes.push_back(sub);
-    materials.push_back(MaterialFor(primitive.material));
+    if (data.indices.size() % 3 != 0) return Fail(where + " has an index count that is not a multiple of 3");
     return true;
 }
 
