@@ -25,11 +25,11 @@ std::vector<std::uint8_t> AsBytes(const std::vector<Sample>& samples)
 }
 
 // Converts SDL's decoded buffer to float with SDL's own converter; false when SDL cannot.
-bool ConvertToFloat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<std::uint8_t>& out)
+bool ConvertToFloat(const SDL_AudioSpec& wav, const Uint8* data, Uint32 length, std::vector<std::uint8_t>& out)
 {
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, static_cast<int>(spec.freq), AUDIO_F32SYS, spec.channels,
-                           static_cast<int>(spec.freq));
+        SDL_NewAudioStream(wav.format, wav.channels, static_cast<int>(wav.freq), AUDIO_F32SYS, wav.channels,
+                           static_cast<int>(wav.freq));
     if (!stream) return false;
     bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
@@ -75,27 +75,27 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path, std
         error = path + ": no such file, or it cannot be read";
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(file, 1, &wav, &data, &length)) {
         error = path + ": not a readable WAV file (" + SDL_GetError() + ")";
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name = std::filesystem::path(path).stem().string();
-    clip->channels = spec.channels;
-    clip->frequencyHz = spec.freq;
+    clip->channels = wav.channels;
+    clip->frequencyHz = wav.freq;
     bool ok = true;
-    if (spec.format == AUDIO_S16SYS) {
+    if (wav.format == AUDIO_S16SYS) {
         clip->format = SampleFormat::Int16;
         clip->bytes.assign(data, data + length);
-    } else if (spec.format == AUDIO_F32SYS) {
+    } else if (wav.format == AUDIO_F32SYS) {
         clip->format = SampleFormat::Float32;
         clip->bytes.assign(data, data + length);
     } else {
         clip->format = SampleFormat::Float32;
-        ok = ConvertToFloat(spec, data, length, clip->bytes);
+        ok = ConvertToFloat(wav, data, length, clip->bytes);
     }
     SDL_FreeWAV(data);
     if (!ok || clip->channels <= 0 || clip->frequencyHz <= 0) {
