@@ -1,0 +1,19 @@
+#pragma once
+// How a submesh is shaded. The game's models are low-poly and coloured, so a material is colours
+// and a shading switch rather than textures.
+
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/Mesh.h"
+
+namespace gw {
+
+struct Material {
+    std::string name;
+    Rgba baseColor;                       // times the vertex colours
+    bool flatShaded = false;              // one normal per face, whatever the mesh's normals say
+    Vector3 emissive = Vector3::Zero();   // linear RGB added after lighting; zero: none
+};
+
+} // namespace gw
