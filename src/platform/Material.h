@@ -11,7 +11,7 @@ namespace gw {
 
 struct Material {
     std::string name;
-    Rgba baseColor;                       // times the vertex colours
+    Color baseColor;                       // times the vertex colours
     bool flatShaded = false;              // one normal per face, whatever the mesh's normals say
     Vector3 emissive = Vector3::Zero();   // linear RGB added after lighting; zero: none
 };

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "platform/Bounds.h"
+#include "platform/Color.h"
 #include "platform/Math.h"
 
 namespace gw {
 
 // Linear RGBA, each channel in [0, 1].
-struct Rgba {
-    float r = 1, g = 1, b = 1, a = 1;
-    constexpr bool operator==(const Rgba&) const = default;
-};
-
 // A run of `indices` drawn with one material: submesh i of a mesh uses material i of its renderer.
 struct SubMesh {
     std::uint32_t firstIndex = 0;
@@ -27,7 +23,7 @@ struct Mesh {
     std::string name;
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;     // one per position, unit length
-    std::vector<Rgba> colors;         // one per position, or empty: white. Multiplies the material's colour
+    std::vector<Color> colors;         // one per position, or empty: white. Multiplies the material's colour
     std::vector<std::uint32_t> indices;   // triangles, clockwise seen from the front (left-handed)
     std::vector<SubMesh> subMeshes;   // covers `indices`; empty means one submesh of all of them
     Bounds bounds;                    // of `positions`, local space; refresh after editing them

@@ -109,7 +109,7 @@ struct PrimitiveData {
     std::size_t VertexCount() const { return positions.size() / 3; }
     Vector3 Position(std::uint32_t v) const { return PointFromFile(&positions[std::size_t{v} * 3]); }
     Vector3 Normal(std::uint32_t v) const { return PointFromFile(&normals[std::size_t{v} * 3]).Normalized(); }
-    Rgba Color(std::uint32_t v) const
+    Color ColorAt(std::uint32_t v) const
     {
         if (colors.empty()) return {};
         const float* c = &colors[std::size_t{v} * static_cast<std::size_t>(colorComponents)];
@@ -127,7 +127,7 @@ void AppendPrimitive(const PrimitiveData& data, Mesh& mesh)
     const auto addVertex = [&](std::uint32_t v, Vector3 normal) {
         mesh.positions.push_back(data.Position(v));
         mesh.normals.push_back(normal);
-        if (withColors) mesh.colors.push_back(data.Color(v));
+        if (withColors) mesh.colors.push_back(data.ColorAt(v));
     };
     if (!data.normals.empty()) {
         const auto base = static_cast<std::uint32_t>(mesh.positions.size());

@@ -288,15 +288,15 @@ TEST(ModelLoader, MeshesKeepOutwardFacesMaterialsAndWorldBounds)
     for (std::size_t v = 36; v < mesh.positions.size(); ++v) {
         ExpectNear(mesh.normals[v], (mesh.positions[v] - centre).Normalized());
     }
-    EXPECT_EQ(mesh.colors[0], (Rgba{1, 1, 1, 1}));    // no colours in the first primitive: white
-    EXPECT_EQ(mesh.colors[36], (Rgba{0, 0, 1, 1}));
+    EXPECT_EQ(mesh.colors[0], (Color{1, 1, 1, 1}));    // no colours in the first primitive: white
+    EXPECT_EQ(mesh.colors[36], (Color{0, 0, 1, 1}));
 
     ASSERT_EQ(model->meshes[0].materials.size(), 2u);
     const Material& material = *model->meshes[0].materials[0];
-    EXPECT_EQ(material.baseColor, (Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(material.baseColor, (Color{1, 0, 0, 1}));
     EXPECT_TRUE(material.flatShaded);
     ExpectNear(material.emissive, {0, 0.5f, 0});
-    EXPECT_EQ(model->meshes[0].materials[1]->baseColor, (Rgba{1, 1, 1, 1}));   // no material: white
+    EXPECT_EQ(model->meshes[0].materials[1]->baseColor, (Color{1, 1, 1, 1}));   // no material: white
 
     Scene scene;
     GameObject& root = ModelLoader::Instantiate(*model, scene);
