@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Assert.h"
+#include "platform/BuildConfig.h"
 #include "platform/Log.h"
 
 namespace gw {
@@ -312,6 +313,11 @@ void LocalPlacementAdNetwork::ForgetListenerObject(const void* object)
 }
 
 // ---- both ----
+
+std::vector<std::string> SiblingGamePromotions()
+{
+    return {config::SiblingPackageIds.begin(), config::SiblingPackageIds.end()};
+}
 
 LocalAdNetworks::LocalAdNetworks(std::vector<std::string> promotedPackageIds)
     : rewarded(overlay, promotedPackageIds), placements(overlay, std::move(promotedPackageIds))

@@ -118,10 +118,13 @@ private:
     PlacementShowListener* showListener = nullptr;
 };
 
+// The maker's six sibling games (BuildConfig.h), the default promotions.
+std::vector<std::string> SiblingGamePromotions();
+
 // Both local networks over one overlay, as the front ends use them.
 class LocalAdNetworks {
 public:
-    explicit LocalAdNetworks(std::vector<std::string> promotedPackageIds);
+    explicit LocalAdNetworks(std::vector<std::string> promotedPackageIds = SiblingGamePromotions());
     void AddTo(Engine& engine);
     void RemoveFrom(Engine& engine);
 

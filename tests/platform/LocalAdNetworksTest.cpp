@@ -225,14 +225,23 @@ TEST(LocalPlacementAdNetwork, ShowReportsStartClickAndHowItEnded)
         network.Load("rewardedVideo", &listener);
         rig.Run(0.5);
         listener.seen.clear();
+        std::vector<std::string> drawn;   // what the front end is told
+        rig.ads.overlay.onOpened.Add([&](const PromoOverlay& o) { drawn.push_back("open " + o.PromotedPackageId()); });
+        rig.ads.overlay.onClosed.Add([&](const PromoOverlay& o) {
+            drawn.push_back("closed at " + std::to_string(o.ElapsedSeconds()));
+        });
 
         network.Show("rewardedVideo", &listener);
-        EXPECT_EQ(rig.ads.overlay.PromotedPackageId(), Promotions[0]);
         rig.ads.overlay.Click();
         rig.Run(c.watchSeconds);
         rig.ads.overlay.Close();
         rig.Run(Frame);
         EXPECT_EQ(listener.seen, (std::vector<std::string>{"started rewardedVideo", "clicked rewardedVideo", c.completion}));
+        EXPECT_EQ(drawn, (std::vector<std::string>{"open " + Promotions[0], "closed at " + std::to_string(c.watchSeconds)}));
+
+        network.Show("rewardedVideo", &listener);   // a local video stays loaded; the next game is promoted
+        EXPECT_EQ(rig.ads.overlay.PromotedPackageId(), Promotions[1]);
+        rig.ads.overlay.Close();
         network.RemoveListener(&listener);
     }
 }
