@@ -87,7 +87,7 @@ void DesktopSystem::Share(const std::string& text)
 {
     const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
     if (!copied) Log::Warn("SYSTEM: nothing shared, clipboard not set: %s", SDL_GetError());
-    onNotice.Raise({copied ? "Copied to the clipboard" : "Could not copy to the clipboard"});
+    onNotice.Invoke({copied ? "Copied to the clipboard" : "Could not copy to the clipboard"});
 }
 
 PackageManager* DesktopSystem::GetPackageManager(std::string& /*error*/)

@@ -3,14 +3,19 @@
 //
 // Listeners are runtime bindings made in code (a handler usually captures the object that bound
 // it), so copying an event, as cloning a component does, gives an event with no listeners: a clone
-// never calls into its original's handlers. Raising is safe against handlers that add or remove
-// listeners: one added during a raise is first called by the next raise, and one removed during a
-// raise is not called by it if its turn had not come yet.
+// never calls into its original's handlers.
+//
+// Safe across threads, because advertisement networks may raise their events on a thread of their
+// own. Once Remove() has returned, the handler is never called again, not even by an Invoke()
+// already under way on another thread (Remove waits for it). Handlers may add or remove listeners
+// of the same event while it is raised: one added is first called by the next raise, one removed
+// is not called if its turn had not come yet. Handlers must not wait for a thread that calls
+// Remove() on the same event, or both wait forever.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -32,35 +37,50 @@ public:
     ListenerId Add(Handler handler)
     {
         if (!handler) return 0;
-        const ListenerId id = ++lastId;
-        listeners.push_back({id, std::make_shared<Handler>(std::move(handler))});
-        return id;
+        std::lock_guard lock(mutex);
+        listeners.push_back({++lastId, std::move(handler)});
+        return lastId;
     }
-    // Unknown or already removed ids are ignored.
-    void Remove(ListenerId id)
+    // False when the id was not listening (already removed, or 0).
+    bool Remove(ListenerId id)
     {
+        std::lock_guard lock(mutex);
+        const auto before = listeners.size();
         std::erase_if(listeners, [id](const Listener& l) { return l.id == id; });
+        return listeners.size() != before;
     }
-    void RemoveAll() { listeners.clear(); }
-    std::size_t ListenerCount() const { return listeners.size(); }
+    void RemoveAll()
+    {
+        std::lock_guard lock(mutex);
+        listeners.clear();
+    }
+    std::size_t ListenerCount() const
+    {
+        std::lock_guard lock(mutex);
+        return listeners.size();
+    }
+    bool HasListeners() const { return ListenerCount() > 0; }
 
     // With no listeners this does nothing.
     void Invoke(Args... args) const
     {
+        std::lock_guard lock(mutex);
         if (listeners.empty()) return;
-        const std::vector<Listener> snapshot = listeners;   // shares the handlers; keeps them alive
+        const std::vector<Listener> snapshot = listeners;
         for (const Listener& l : snapshot) {
             const bool stillListening = std::any_of(listeners.begin(), listeners.end(),
                                                     [&](const Listener& live) { return live.id == l.id; });
-            if (stillListening) (*l.handler)(args...);
+            if (stillListening) l.handler(args...);
         }
     }
 
 private:
     struct Listener {
         ListenerId id;
-        std::shared_ptr<Handler> handler;
+        Handler handler;
     };
+    // Recursive: a handler may add or remove listeners on the thread that raises.
+    mutable std::recursive_mutex mutex;
     std::vector<Listener> listeners;
     ListenerId lastId = 0;
 };

@@ -5,7 +5,7 @@ namespace gw {
 void FakeSystemServices::Share(const std::string& text)
 {
     shared.push_back(text);
-    onNotice.Raise({"Copied to the clipboard"});
+    onNotice.Invoke({"Copied to the clipboard"});
 }
 
 PackageManager* FakeSystemServices::GetPackageManager(std::string& error)

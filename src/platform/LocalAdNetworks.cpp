@@ -73,18 +73,18 @@ public:
         PromoOverlay::Session session;
         session.owner = this;
         session.onFinished = [this] {
-            Post([this] { onUserEarnedReward.Raise(*this, AdReward{"promotion", 1}); });
+            Post([this] { onUserEarnedReward.Invoke(*this, AdReward{"promotion", 1}); });
         };
         session.onClosed = [this](bool) {
             state = State::Shown;
-            Post([this] { onAdClosed.Raise(*this); });
+            Post([this] { onAdClosed.Invoke(*this); });
         };
         if (!network.overlay.Open(network.NextPromotion(), network.script.videoSeconds, std::move(session))) {
             Log::Debug("ADS: local rewarded ad [%s] not shown, another video is open", adUnitId.c_str());
             return;
         }
         state = State::Showing;
-        Post([this] { onAdOpening.Raise(*this); });
+        Post([this] { onAdOpening.Invoke(*this); });
     }
 
     void Tick(double deltaSeconds)
@@ -95,10 +95,10 @@ public:
         std::string message;
         if (LoadSucceeds(network.script, message)) {
             state = State::Loaded;
-            Post([this] { onAdLoaded.Raise(*this); });
+            Post([this] { onAdLoaded.Invoke(*this); });
         } else {
             state = State::Failed;
-            Post([this, message] { onAdFailedToLoad.Raise(*this, AdError{NoFillCode, message}); });
+            Post([this, message] { onAdFailedToLoad.Invoke(*this, AdError{NoFillCode, message}); });
         }
     }
 

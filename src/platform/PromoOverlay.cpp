@@ -11,7 +11,7 @@ bool PromoOverlay::Open(std::string packageId, double seconds, Session newSessio
     elapsedSeconds = 0;
     durationSeconds = seconds;
     session = std::move(newSession);
-    onOpened.Raise(*this);
+    onOpened.Invoke(*this);
     return true;
 }
 
@@ -37,7 +37,7 @@ void PromoOverlay::Close()
     const bool played = finished;
     open = false;
     session = {};
-    onClosed.Raise(*this);
+    onClosed.Invoke(*this);
     promotedPackageId.clear();
     if (ended.onClosed) ended.onClosed(played);
 }

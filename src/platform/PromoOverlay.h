@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/Engine.h"
-#include "platform/Multicast.h"
+#include "platform/Event.h"
 
 namespace gw {
 
@@ -36,8 +36,8 @@ public:
     void Click();
 
     // Raised on the main thread: the front end starts and stops drawing the overlay.
-    Multicast<const PromoOverlay&> onOpened;
-    Multicast<const PromoOverlay&> onClosed;
+    Event<const PromoOverlay&> onOpened;
+    Event<const PromoOverlay&> onClosed;
 
     // For the networks: false when a video is already open.
     bool Open(std::string packageId, double seconds, Session session);

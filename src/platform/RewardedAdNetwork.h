@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Multicast.h"
+#include "platform/Event.h"
 
 namespace gw {
 
@@ -50,11 +50,11 @@ public:
     virtual void Show() = 0;
 
     // Each passes the ad object itself as sender.
-    Multicast<RewardedAd&> onAdLoaded;
-    Multicast<RewardedAd&, const AdError&> onAdFailedToLoad;
-    Multicast<RewardedAd&> onAdOpening;
-    Multicast<RewardedAd&> onAdClosed;   // after every show, rewarded or not
-    Multicast<RewardedAd&, const AdReward&> onUserEarnedReward;
+    Event<RewardedAd&> onAdLoaded;
+    Event<RewardedAd&, const AdError&> onAdFailedToLoad;
+    Event<RewardedAd&> onAdOpening;
+    Event<RewardedAd&> onAdClosed;   // after every show, rewarded or not
+    Event<RewardedAd&, const AdReward&> onUserEarnedReward;
 
 protected:
     RewardedAd() = default;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Multicast.h"
+#include "platform/Event.h"
 #include "platform/PackageManager.h"
 #include "platform/SystemLanguage.h"
 
@@ -47,7 +47,7 @@ public:
     virtual PackageManager* GetPackageManager(std::string& error) = 0;
 
     // Raised on the main thread; the front end shows each notice for its duration.
-    Multicast<const SystemNotice&> onNotice;
+    Event<const SystemNotice&> onNotice;
 };
 
 } // namespace gw

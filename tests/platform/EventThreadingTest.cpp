@@ -5,16 +5,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Multicast.h"
+#include "platform/Event.h"
 
 namespace gw {
 namespace {
 
-TEST(Multicast, HandlersRemovedDuringARaiseAreNotCalled)
+TEST(EventThreading, HandlersRemovedDuringARaiseAreNotCalled)
 {
-    Multicast<int> event;
+    Event<int> event;
     std::vector<std::string> calls;
-    Multicast<int>::Token second = 0;
+    ListenerId second = 0;
     event.Add([&](int v) {
         calls.push_back("first " + std::to_string(v));
         event.Remove(second);
@@ -22,14 +22,14 @@ TEST(Multicast, HandlersRemovedDuringARaiseAreNotCalled)
     });
     second = event.Add([&](int) { calls.push_back("second"); });
 
-    event.Raise(1);
+    event.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1"}));
     EXPECT_FALSE(event.Remove(second));
 }
 
-TEST(Multicast, RemoveWaitsForARaiseUnderWayOnAnotherThread)
+TEST(EventThreading, RemoveWaitsForARaiseUnderWayOnAnotherThread)
 {
-    Multicast<> event;
+    Event<> event;
     std::promise<void> entered, release;
     bool handlerDone = false;
     const auto token = event.Add([&] {
@@ -37,7 +37,7 @@ TEST(Multicast, RemoveWaitsForARaiseUnderWayOnAnotherThread)
         release.get_future().wait();
         handlerDone = true;
     });
-    std::thread network([&] { event.Raise(); });
+    std::thread network([&] { event.Invoke(); });
     entered.get_future().wait();
 
     std::thread releaser([&] { release.set_value(); });
@@ -45,7 +45,7 @@ TEST(Multicast, RemoveWaitsForARaiseUnderWayOnAnotherThread)
     EXPECT_TRUE(handlerDone) << "Remove returned while the handler still ran";
     releaser.join();
     network.join();
-    EXPECT_FALSE(event.HasSubscribers());
+    EXPECT_FALSE(event.HasListeners());
 }
 
 } // namespace
