@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/Assert.h"
+#include "platform/Rigidbody.h"
 
 namespace gw {
 
@@ -415,14 +416,13 @@ void Scene::Update(float deltaSeconds)
 
 void Scene::DispatchContacts(const std::vector<ContactEvent>& contacts)
 {
-    auto deliver = [](const Ref<Collider>& receiver, const Ref<Collider>& other, ContactEvent::Kind kind) {
-        Collider* self = receiver.Get();
-        if (!self) return;
-        GameObject& object = self->gameObject();
-        for (std::size_t k = 0; k < object.components.size(); ++k) {
+    auto deliverTo = [](const Ref<GameObject>& target, const Ref<Collider>& other, ContactEvent::Kind kind) {
+        GameObject* object = target.Get();
+        if (!object) return;
+        for (std::size_t k = 0; k < object->components.size(); ++k) {
             Collider* otherCollider = other.Get();
-            if (!otherCollider || object.destroyed) return;
-            auto* b = dynamic_cast<Behaviour*>(object.components[k].get());
+            if (!otherCollider || object->destroyed) return;
+            auto* b = dynamic_cast<Behaviour*>(object->components[k].get());
             if (!b || !b->awoken || !b->effectiveActive) continue;
             if (kind == ContactEvent::Kind::Enter) {
                 b->OnTriggerEnter(*otherCollider);
@@ -430,6 +430,19 @@ void Scene::DispatchContacts(const std::vector<ContactEvent>& contacts)
                 b->OnTriggerExit(*otherCollider);
             }
         }
+    };
+    // A collider's contacts reach its own object and, when it rides on a rigid body that moves
+    // another object (an arrow's trigger on a child, say), that object too.
+    auto deliver = [&](const Ref<Collider>& receiver, const Ref<Collider>& other, ContactEvent::Kind kind) {
+        Collider* self = receiver.Get();
+        if (!self) return;
+        const Ref<GameObject> own(self->gameObject());
+        Ref<GameObject> moved;
+        if (Rigidbody* body = self->AttachedRigidbody(); body && &body->DrivenObject() != &self->gameObject()) {
+            moved = Ref<GameObject>(body->DrivenObject());
+        }
+        deliverTo(own, other, kind);
+        if (moved) deliverTo(moved, other, kind);
     };
     for (const ContactEvent& contact : contacts) {
         if (!contact.first || !contact.second) continue;

@@ -1,0 +1,913 @@
+#include "platform/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Assert.h"
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/CharacterController.h"
+#include "platform/GameObject.h"
+#include "platform/MeshCollider.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/SphereCollider.h"
+
+namespace gw::detail {
+
+namespace {
+
+// Smallest size a shape is built with: Bullet's narrow phase breaks down on zero-sized shapes, and a
+// dead unit shrinks its controller to nothing before it disables it.
+constexpr float MinShapeMeters = 0.001f;
+// Bullet's default box margin, kept smaller on boxes that are thinner than it.
+constexpr float BoxMarginMeters = 0.04f;
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+ObjectPose ReadPose(const GameObject& object)
+{
+    const Transform& t = object.transform();
+    return {t.Position(), t.Rotation(), t.LossyScale()};
+}
+
+bool IsTriggerKind(ProxyKind kind) { return kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger; }
+
+bool IsIdentity(const btTransform& t)
+{
+    return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(t.getRotation().getW()) - 1) < 1e-6f;
+}
+
+std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scale)
+{
+    if (mesh.indices.size() < 3) return nullptr;
+    auto built = std::make_shared<MeshShape>();
+    built->scale = scale;
+    built->vertices.reserve(mesh.positions.size() * 3);
+    for (const Vector3& p : mesh.positions) {
+        built->vertices.push_back(p.x * scale.x);
+        built->vertices.push_back(p.y * scale.y);
+        built->vertices.push_back(p.z * scale.z);
+    }
+    built->indices.assign(mesh.indices.begin(), mesh.indices.end());
+    built->array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
+    built->shape = std::make_unique<btBvhTriangleMeshShape>(built->array.get(), true);
+    return built;
+}
+
+// The first scale a mesh is used with is shared through the mesh's cache; others are private.
+std::shared_ptr<MeshShape> MeshShapeFor(const TriangleMesh& mesh, Vector3 scale)
+{
+    auto cached = std::static_pointer_cast<MeshShape>(mesh.cache);
+    if (cached && cached->scale == scale) return cached;
+    auto built = BuildMeshShape(mesh, scale);
+    if (!cached) mesh.cache = built;
+    return built;
+}
+
+} // namespace
+
+btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform ToBullet(const ObjectPose& pose) { return btTransform(ToBullet(pose.rotation), ToBullet(pose.position)); }
+
+GameObject& BulletWorld::DrivenObjectOf(const Rigidbody& rigidbody)
+{
+    if (rigidbody.proxy) return *rigidbody.proxy->driven;
+    GameObject& own = rigidbody.gameObject();
+    GameObject* parent = own.Parent();
+    if (parent && !own.GetComponent<Collider>() && parent->GetComponent<Collider>() &&
+        !parent->GetComponent<Rigidbody>()) {
+        return *parent;
+    }
+    return own;
+}
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b)
+{
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+}
+
+// ---- Set-up ---------------------------------------------------------------------------------------
+
+BulletWorld::BulletWorld()
+    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+{
+    world.setGravity(ToBullet(PhysicsWorld::DefaultGravity));
+    // Static colliders, triggers and controllers are put to sleep so that Bullet's own AABB pass
+    // skips them; this world updates their AABBs itself when they move.
+    world.setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld()
+{
+    DetachAll();
+}
+
+void BulletWorld::DetachAll()
+{
+    for (auto& body : bodies) {
+        if (body->inWorld) world.removeRigidBody(body->body.get());
+        body->rigidbody->velocity = BodyVelocity(*body);
+        body->rigidbody->proxy = nullptr;
+    }
+    for (auto& proxy : proxies) {
+        if (proxy->inWorld) world.removeCollisionObject(&proxy->object);
+        proxy->collider->proxy = nullptr;
+    }
+    proxies.clear();
+    triggers.clear();
+    bodies.clear();
+    freshColliders.clear();
+    freshBodies.clear();
+    touching.clear();
+}
+
+Vector3 BulletWorld::Gravity() const
+{
+    return FromBullet(world.getGravity());
+}
+
+void BulletWorld::SetGravity(Vector3 gravity)
+{
+    world.setGravity(ToBullet(gravity));
+    for (auto& body : bodies) body->body->activate(true);
+}
+
+// ---- Colliders ------------------------------------------------------------------------------------
+
+ShapeKey BulletWorld::KeyOf(const Collider& collider, Vector3 scale) const
+{
+    ShapeKey key;
+    key.trigger = collider.isTrigger && collider.shape != Collider::Shape::Controller;
+    auto put = [&](std::initializer_list<float> values) { std::copy(values.begin(), values.end(), key.values.begin()); };
+    switch (collider.shape) {
+    case Collider::Shape::Box: {
+        const auto& box = static_cast<const BoxCollider&>(collider);
+        put({box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z, scale.x, scale.y, scale.z});
+        break;
+    }
+    case Collider::Shape::Sphere: {
+        const auto& sphere = static_cast<const SphereCollider&>(collider);
+        put({sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius, 0, 0, scale.x, scale.y, scale.z});
+        break;
+    }
+    case Collider::Shape::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        put({capsule.center.x, capsule.center.y, capsule.center.z, capsule.radius, capsule.height, 0, scale.x,
+             scale.y, scale.z});
+        key.axis = static_cast<int>(capsule.direction);
+        break;
+    }
+    case Collider::Shape::Mesh: {
+        const auto& mesh = static_cast<const MeshCollider&>(collider);
+        put({0, 0, 0, 0, 0, 0, scale.x, scale.y, scale.z});
+        key.mesh = mesh.Mesh().get();
+        break;
+    }
+    case Collider::Shape::Controller: {
+        const auto& controller = static_cast<const CharacterController&>(collider);
+        put({controller.center.x, controller.center.y, controller.center.z, controller.radius, controller.height, 0,
+             scale.x, scale.y, scale.z});
+        break;
+    }
+    }
+    return key;
+}
+
+bool BulletWorld::BuildShape(ColliderProxy& proxy)
+{
+    const Collider& collider = *proxy.collider;
+    const Vector3 scale = proxy.pose.scale;
+    proxy.built = KeyOf(collider, scale);
+    proxy.shape.reset();
+    proxy.mesh.reset();
+    proxy.centre.setIdentity();
+    switch (collider.shape) {
+    case Collider::Shape::Box: {
+        const auto& box = static_cast<const BoxCollider&>(collider);
+        const Vector3 half = Vector3::Scale(box.size, scale) * 0.5f;
+        const btVector3 extents(std::max(std::fabs(half.x), MinShapeMeters), std::max(std::fabs(half.y), MinShapeMeters),
+                                std::max(std::fabs(half.z), MinShapeMeters));
+        auto shape = std::make_unique<btBoxShape>(extents);
+        shape->setMargin(std::min(BoxMarginMeters, extents[extents.minAxis()] * 0.5f));
+        proxy.shape = std::move(shape);
+        proxy.centre.setOrigin(ToBullet(Vector3::Scale(box.center, scale)));
+        break;
+    }
+    case Collider::Shape::Sphere: {
+        const auto& sphere = static_cast<const SphereCollider&>(collider);
+        const float largest = std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
+        proxy.shape = std::make_unique<btSphereShape>(std::max(sphere.radius * largest, MinShapeMeters));
+        proxy.centre.setOrigin(ToBullet(Vector3::Scale(sphere.center, scale)));
+        break;
+    }
+    case Collider::Shape::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        const int axis = static_cast<int>(capsule.direction);
+        const float along = std::fabs(scale[static_cast<std::size_t>(axis)]);
+        const float across = axis == 0 ? MaxAbs(scale.y, scale.z) : (axis == 1 ? MaxAbs(scale.x, scale.z) : MaxAbs(scale.x, scale.y));
+        const float radius = std::max(capsule.radius * across, MinShapeMeters);
+        const float segment = std::max(capsule.height * along - 2 * radius, 0.0f);
+        if (axis == 0) {
+            proxy.shape = std::make_unique<btCapsuleShapeX>(radius, segment);
+        } else if (axis == 1) {
+            proxy.shape = std::make_unique<btCapsuleShape>(radius, segment);
+        } else {
+            proxy.shape = std::make_unique<btCapsuleShapeZ>(radius, segment);
+        }
+        proxy.centre.setOrigin(ToBullet(Vector3::Scale(capsule.center, scale)));
+        break;
+    }
+    case Collider::Shape::Mesh: {
+        const auto& mesh = static_cast<const MeshCollider&>(collider);
+        if (mesh.Mesh()) proxy.mesh = MeshShapeFor(*mesh.Mesh(), scale);
+        break;
+    }
+    case Collider::Shape::Controller: {
+        const auto& controller = static_cast<const CharacterController&>(collider);
+        proxy.radius = std::max(controller.radius * MaxAbs(scale.x, scale.z), MinShapeMeters);
+        proxy.halfSegment = std::max(controller.height * std::fabs(scale.y) * 0.5f - proxy.radius, 0.0f);
+        proxy.offset = Vector3::Scale(controller.center, scale);
+        proxy.shape = std::make_unique<btCapsuleShape>(proxy.radius, 2 * proxy.halfSegment);
+        break;
+    }
+    }
+    return proxy.Shape() != nullptr;
+}
+
+BodyProxy* BulletWorld::FindBodyFor(const Collider& collider) const
+{
+    if (collider.shape == Collider::Shape::Mesh || collider.shape == Collider::Shape::Controller) return nullptr;
+    for (const GameObject* node = &collider.gameObject(); node; node = node->Parent()) {
+        if (const auto* own = node->GetComponent<Rigidbody>(); own && own->proxy) return own->proxy;
+        for (std::size_t i = 0; i < node->ChildCount(); ++i) {
+            const auto* childBody = node->Child(i)->GetComponent<Rigidbody>();
+            if (childBody && childBody->proxy && childBody->proxy->driven == node) return childBody->proxy;
+        }
+    }
+    return nullptr;
+}
+
+void BulletWorld::AddCollider(Collider& collider)
+{
+    GW_ASSERT(!collider.proxy, "a collider joined the physics world twice");
+    CreateProxy(collider, FindBodyFor(collider));
+}
+
+void BulletWorld::RemoveCollider(Collider& collider)
+{
+    if (collider.proxy) DestroyProxy(collider.proxy, true);
+}
+
+ColliderProxy* BulletWorld::CreateProxy(Collider& collider, BodyProxy* body)
+{
+    auto owned = std::make_unique<ColliderProxy>();
+    ColliderProxy& p = *owned;
+    p.world = this;
+    p.collider = &collider;
+    p.body = body;
+    const bool trigger = collider.isTrigger && collider.shape != Collider::Shape::Controller;
+    if (collider.shape == Collider::Shape::Controller) {
+        p.kind = ProxyKind::Controller;
+    } else if (body) {
+        p.kind = trigger ? ProxyKind::BodyTrigger : ProxyKind::BodySolid;
+    } else {
+        p.kind = trigger ? ProxyKind::StaticTrigger : ProxyKind::Static;
+    }
+    p.index = proxies.size();
+    proxies.push_back(std::move(owned));
+    collider.proxy = &p;
+    freshColliders.push_back(&p);
+
+    p.pose = ReadPose(collider.gameObject());
+    const bool hasShape = BuildShape(p);
+    p.object.setUserPointer(&p);
+    p.object.setUserIndex(TagCollider);
+    if (hasShape) p.object.setCollisionShape(p.Shape());
+    if (body) {
+        p.local = ToBullet(ReadPose(*body->driven)).inverse() * ToBullet(p.pose) * p.centre;
+        body->parts.push_back(&p);
+    }
+    if (IsTriggerKind(p.kind)) {
+        p.triggerIndex = triggers.size();
+        triggers.push_back(&p);
+    }
+
+    if (p.kind == ProxyKind::BodySolid) {
+        RebuildBody(*body);
+        return &p;
+    }
+    if (!hasShape) return &p;
+    switch (p.kind) {
+    case ProxyKind::Static:
+        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
+        world.addCollisionObject(&p.object, GroupStatic, GroupBody);
+        break;
+    case ProxyKind::StaticTrigger:
+        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
+        world.addCollisionObject(&p.object, GroupStaticTrigger, 0);
+        break;
+    case ProxyKind::Controller:
+        p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(p.pose.position + p.offset)));
+        world.addCollisionObject(&p.object, GroupController, GroupBody);
+        break;
+    case ProxyKind::BodyTrigger:
+        p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        p.object.setWorldTransform(body->body->getWorldTransform() * p.local);
+        world.addCollisionObject(&p.object, GroupBodyTrigger, 0);
+        break;
+    case ProxyKind::BodySolid:
+        break;
+    }
+    p.object.setActivationState(ISLAND_SLEEPING);
+    world.updateSingleAabb(&p.object);
+    p.inWorld = true;
+    return &p;
+}
+
+void BulletWorld::DestroyProxy(ColliderProxy* proxy, bool endContacts)
+{
+    ColliderProxy& p = *proxy;
+    if (endContacts) EndContactsOf(*p.collider);
+    if (p.inWorld) world.removeCollisionObject(&p.object);
+    p.inWorld = false;
+    if (IsTriggerKind(p.kind)) {
+        triggers[p.triggerIndex] = triggers.back();
+        triggers[p.triggerIndex]->triggerIndex = p.triggerIndex;
+        triggers.pop_back();
+    }
+    if (BodyProxy* body = p.body) {
+        std::erase(body->parts, &p);
+        // The body must let go of this shape before the shape goes.
+        if (p.kind == ProxyKind::BodySolid && body->rigidbody->proxy) RebuildBody(*body);
+    }
+    p.collider->proxy = nullptr;
+    std::erase(freshColliders, &p);
+    const std::size_t index = p.index;
+    proxies[index] = std::move(proxies.back());
+    proxies[index]->index = index;
+    proxies.pop_back();
+}
+
+void BulletWorld::EndContactsOf(const Collider& collider)
+{
+    const ObjectId id = collider.Id();
+    std::erase_if(touching, [&](const Pair& pair) {
+        if (pair.a != id && pair.b != id) return false;
+        events.push_back({ContactEvent::Kind::Exit, pair.first, pair.second});
+        return true;
+    });
+}
+
+// Re-homes the colliders under `root` that already are in the world, after a body came or went.
+void BulletWorld::ReattachColliders(GameObject& root)
+{
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+        if (!collider->proxy) continue;
+        BodyProxy* wanted = FindBodyFor(*collider);
+        if (wanted == collider->proxy->body) continue;
+        DestroyProxy(collider->proxy, false);
+        CreateProxy(*collider, wanted);
+    }
+}
+
+// ---- Bodies ---------------------------------------------------------------------------------------
+
+void BulletWorld::AddBody(Rigidbody& rigidbody)
+{
+    GW_ASSERT(!rigidbody.proxy, "a rigid body joined the physics world twice");
+    auto owned = std::make_unique<BodyProxy>();
+    BodyProxy& b = *owned;
+    b.world = this;
+    b.rigidbody = &rigidbody;
+    b.driven = &DrivenObjectOf(rigidbody);
+    b.written = ReadPose(*b.driven);
+    btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass, nullptr, &b.empty, btVector3(0, 0, 0));
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(TagBody);
+    b.body->setWorldTransform(ToBullet(b.written));
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.index = bodies.size();
+    bodies.push_back(std::move(owned));
+    rigidbody.proxy = &b;
+    freshBodies.push_back(&b);
+    ReattachColliders(*b.driven);
+    RebuildBody(b);
+    if (!b.kinematic) b.body->setLinearVelocity(ToBullet(rigidbody.velocity));
+}
+
+void BulletWorld::RemoveBody(Rigidbody& rigidbody)
+{
+    BodyProxy* proxy = rigidbody.proxy;
+    if (!proxy) return;
+    BodyProxy& b = *proxy;
+    rigidbody.velocity = BodyVelocity(b);
+    RemoveBodyFromWorld(b);
+    rigidbody.proxy = nullptr;
+    // Its colliders stay in the world on their own, unless they are leaving too (the whole object is
+    // being deactivated or destroyed and their own notification follows).
+    const std::vector<ColliderProxy*> parts = b.parts;
+    for (ColliderProxy* part : parts) {
+        Collider& collider = *part->collider;
+        DestroyProxy(part, false);
+        if (!collider.IsDestroyed() && collider.IsEnabled() && collider.gameObject().ActiveInHierarchy()) {
+            CreateProxy(collider, FindBodyFor(collider));
+        }
+    }
+    std::erase(freshBodies, &b);
+    const std::size_t index = b.index;
+    bodies[index] = std::move(bodies.back());
+    bodies[index]->index = index;
+    bodies.pop_back();
+}
+
+void BulletWorld::RemoveBodyFromWorld(BodyProxy& b)
+{
+    if (b.inWorld) world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+}
+
+void BulletWorld::AddBodyToWorld(BodyProxy& b)
+{
+    const bool solid = !b.solids.empty();
+    world.addRigidBody(b.body.get(), solid ? GroupBody : 0, solid ? GroupStatic | GroupController | GroupBody : 0);
+    b.inWorld = true;
+}
+
+// Applies the component's settings and the current solid colliders to the Bullet body.
+void BulletWorld::RebuildBody(BodyProxy& b)
+{
+    const Rigidbody& rigidbody = *b.rigidbody;
+    const btVector3 velocity = b.kinematic ? ToBullet(rigidbody.velocity) : b.body->getLinearVelocity();
+    RemoveBodyFromWorld(b);
+
+    b.solids.clear();
+    for (ColliderProxy* part : b.parts) {
+        if (part->kind == ProxyKind::BodySolid && part->Shape()) b.solids.push_back(part);
+    }
+    b.compound.reset();
+    btCollisionShape* shape = &b.empty;
+    if (b.solids.size() == 1 && IsIdentity(b.solids[0]->local)) {
+        shape = b.solids[0]->Shape();
+        b.solids[0]->childIndex = -1;
+    } else if (!b.solids.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        for (std::size_t i = 0; i < b.solids.size(); ++i) {
+            b.compound->addChildShape(b.solids[i]->local, b.solids[i]->Shape());
+            b.solids[i]->childIndex = static_cast<int>(i);
+        }
+        shape = b.compound.get();
+    }
+    b.body->setCollisionShape(shape);
+
+    b.kinematic = rigidbody.isKinematic;
+    b.gravity = rigidbody.useGravity;
+    b.mass = rigidbody.mass;
+    // setMassProps sets or clears the static flag by itself, so the flags come after it.
+    if (b.kinematic) {
+        b.body->setMassProps(0, btVector3(0, 0, 0));
+        b.body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+        b.body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (shape != &b.empty) shape->calculateLocalInertia(std::max(b.mass, 1e-6f), inertia);
+        b.body->setMassProps(std::max(b.mass, 1e-6f), inertia);
+        b.body->setCollisionFlags(0);
+        b.body->setActivationState(ACTIVE_TAG);
+    }
+    b.body->updateInertiaTensor();
+    const bool worldGravity = b.gravity && !b.kinematic;
+    b.body->setFlags(worldGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    AddBodyToWorld(b);   // also gives a body under world gravity the current gravity
+    if (!worldGravity) b.body->setGravity(btVector3(0, 0, 0));
+    if (!b.kinematic) {
+        b.body->setLinearVelocity(velocity);
+        b.body->activate(true);
+    }
+}
+
+Vector3 BulletWorld::BodyVelocity(const BodyProxy& b) const
+{
+    return b.kinematic ? b.rigidbody->velocity : FromBullet(b.body->getLinearVelocity());
+}
+
+void BulletWorld::SetBodyVelocity(BodyProxy& b, Vector3 velocity)
+{
+    b.rigidbody->velocity = velocity;
+    if (b.kinematic) return;
+    b.body->setLinearVelocity(ToBullet(velocity));
+    b.body->activate(true);
+}
+
+// ---- Step -----------------------------------------------------------------------------------------
+
+void BulletWorld::SyncFresh()
+{
+    if (freshColliders.empty() && freshBodies.empty()) return;
+    const std::vector<BodyProxy*> newBodies = std::exchange(freshBodies, {});
+    const std::vector<ColliderProxy*> newColliders = std::exchange(freshColliders, {});
+    for (BodyProxy* body : newBodies) SyncBody(*body);
+    std::vector<Collider*> changedKind;
+    for (ColliderProxy* p : newColliders) {
+        if (!p->collider || p->collider->proxy != p) continue;
+        if (p->kind != ProxyKind::Controller && p->collider->isTrigger != IsTriggerKind(p->kind)) {
+            changedKind.push_back(p->collider);
+        } else if (p->kind == ProxyKind::Static || p->kind == ProxyKind::StaticTrigger) {
+            SyncStatic(*p);
+        } else if (p->kind == ProxyKind::Controller) {
+            SyncController(*p);
+        } else {
+            SyncBody(*p->body);
+        }
+    }
+    for (Collider* collider : changedKind) {
+        BodyProxy* body = collider->proxy->body;
+        DestroyProxy(collider->proxy, false);
+        CreateProxy(*collider, body);
+    }
+}
+
+void BulletWorld::SyncFromTransforms()
+{
+    freshColliders.clear();
+    freshBodies.clear();
+    // A collider whose trigger flag flipped changes kind; re-created after the walk.
+    std::vector<Collider*> changedKind;
+    for (std::size_t i = 0; i < proxies.size(); ++i) {
+        ColliderProxy& p = *proxies[i];
+        if (p.kind != ProxyKind::Controller && p.collider->isTrigger != IsTriggerKind(p.kind)) {
+            changedKind.push_back(p.collider);
+            continue;
+        }
+        if (p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger) SyncStatic(p);
+        if (p.kind == ProxyKind::Controller) SyncController(p);
+    }
+    for (Collider* collider : changedKind) {
+        BodyProxy* body = collider->proxy->body;
+        DestroyProxy(collider->proxy, false);
+        CreateProxy(*collider, body);
+    }
+    for (auto& body : bodies) SyncBody(*body);
+}
+
+void BulletWorld::SyncStatic(ColliderProxy& p)
+{
+    const ObjectPose pose = ReadPose(p.collider->gameObject());
+    const bool reshaped = KeyOf(*p.collider, pose.scale) != p.built;
+    if (!reshaped && pose == p.pose) return;
+    p.pose = pose;
+    if (reshaped) {
+        // Bullet caches collision algorithms per pair and shape type: leave the world to reshape.
+        if (p.inWorld) world.removeCollisionObject(&p.object);
+        p.inWorld = false;
+        if (!BuildShape(p)) return;
+        p.object.setCollisionShape(p.Shape());
+        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
+        const bool trigger = p.kind == ProxyKind::StaticTrigger;
+        world.addCollisionObject(&p.object, trigger ? GroupStaticTrigger : GroupStatic, trigger ? 0 : GroupBody);
+        p.object.setActivationState(ISLAND_SLEEPING);
+        p.inWorld = true;
+    }
+    if (!p.inWorld) return;
+    p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
+    world.updateSingleAabb(&p.object);
+}
+
+void BulletWorld::SyncController(ColliderProxy& p)
+{
+    const ObjectPose pose = ReadPose(p.collider->gameObject());
+    if (KeyOf(*p.collider, pose.scale) != p.built) {
+        p.pose = pose;
+        world.removeCollisionObject(&p.object);
+        BuildShape(p);
+        p.object.setCollisionShape(p.Shape());
+        world.addCollisionObject(&p.object, GroupController, GroupBody);
+        p.object.setActivationState(ISLAND_SLEEPING);
+        PlaceController(p, ToBullet(pose.position + p.offset));
+        return;
+    }
+    if (pose.position == p.pose.position) return;
+    p.pose = pose;
+    PlaceController(p, ToBullet(pose.position + p.offset));
+}
+
+void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCentre)
+{
+    p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), capsuleCentre));
+    world.updateSingleAabb(&p.object);
+}
+
+void BulletWorld::SyncBody(BodyProxy& b)
+{
+    const Rigidbody& rigidbody = *b.rigidbody;
+    const ObjectPose pose = ReadPose(*b.driven);
+    bool rebuild = rigidbody.isKinematic != b.kinematic || rigidbody.mass != b.mass || rigidbody.useGravity != b.gravity;
+    const btTransform bodyPose(ToBullet(pose.rotation), ToBullet(pose.position));
+    const btTransform toBody = bodyPose.inverse();
+    for (ColliderProxy* part : b.parts) {
+        const GameObject& object = part->collider->gameObject();
+        // Parts on the driven object itself keep their place; only the scale can change them.
+        const ObjectPose partPose = &object == b.driven ? pose : ReadPose(object);
+        const bool reshaped = KeyOf(*part->collider, partPose.scale) != part->built;
+        if (!reshaped && (&object == b.driven || partPose == part->pose)) continue;
+        part->pose = partPose;
+        if (reshaped) BuildShape(*part);
+        part->local = toBody * ToBullet(partPose) * part->centre;
+        if (part->kind == ProxyKind::BodySolid) {
+            rebuild = true;
+        } else if (reshaped) {
+            world.removeCollisionObject(&part->object);
+            part->object.setCollisionShape(part->Shape());
+            world.addCollisionObject(&part->object, GroupBodyTrigger, 0);
+            part->object.setActivationState(ISLAND_SLEEPING);
+            part->inWorld = true;
+        }
+    }
+    if (rebuild) RebuildBody(b);
+    if (pose == b.written) return;
+    // Game code posed the body (always, for a kinematic one): the body jumps there.
+    b.written = pose;
+    b.body->setWorldTransform(bodyPose);
+    b.body->setInterpolationWorldTransform(bodyPose);
+    if (!b.kinematic) b.body->activate(true);
+    world.updateSingleAabb(b.body.get());
+    PlaceTriggers(b);
+}
+
+void BulletWorld::PlaceTriggers(BodyProxy& b)
+{
+    const btTransform& bodyPose = b.body->getWorldTransform();
+    for (ColliderProxy* part : b.parts) {
+        if (part->kind != ProxyKind::BodyTrigger || !part->inWorld) continue;
+        part->object.setWorldTransform(bodyPose * part->local);
+        world.updateSingleAabb(&part->object);
+    }
+}
+
+void BulletWorld::WriteBack(BodyProxy& b)
+{
+    const btTransform& pose = b.body->getWorldTransform();
+    b.driven->transform().SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
+    b.written = ReadPose(*b.driven);
+    world.updateSingleAabb(b.body.get());
+    PlaceTriggers(b);
+}
+
+void BulletWorld::Step(float deltaSeconds)
+{
+    SyncFromTransforms();
+    // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step.
+    world.stepSimulation(deltaSeconds, 0, deltaSeconds);
+    for (auto& body : bodies) {
+        if (!body->kinematic && body->inWorld && body->body->isActive()) WriteBack(*body);
+    }
+    TestTriggers();
+}
+
+std::vector<ContactEvent> BulletWorld::TakeContacts()
+{
+    std::vector<ContactEvent> out;
+    out.swap(events);
+    return out;
+}
+
+// ---- Triggers -------------------------------------------------------------------------------------
+
+namespace {
+
+struct CandidateCollector final : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Exact overlap of one pair: Bullet reports contact points up to a small distance apart; only those
+// that touch or cut count. For a body it also tells which of the body's shapes touched.
+struct TouchCollector final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other = nullptr;
+    std::vector<int>* childIndices = nullptr;
+    bool touched = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper*, int, int indexB) override
+    {
+        if (point.getDistance() > 0) return 0;
+        touched = true;
+        if (childIndices) childIndices->push_back(a->getCollisionObject() == other ? indexA : indexB);
+        return 0;
+    }
+};
+
+} // namespace
+
+void BulletWorld::TestTriggers()
+{
+    scratchPairs.clear();
+    std::vector<btCollisionObject*> candidates;
+    std::vector<int> children;
+    auto addPair = [&](const Collider& x, const Collider& y) {
+        const bool xFirst = x.Id() < y.Id();
+        const Collider& first = xFirst ? x : y;
+        const Collider& second = xFirst ? y : x;
+        scratchPairs.push_back({first.Id(), second.Id(), Ref<Collider>(const_cast<Collider&>(first)),
+                                Ref<Collider>(const_cast<Collider&>(second))});
+    };
+    for (ColliderProxy* trigger : triggers) {
+        if (!trigger->inWorld) continue;
+        const bool triggerMoves = trigger->body != nullptr;
+        btVector3 low, high;
+        trigger->object.getCollisionShape()->getAabb(trigger->object.getWorldTransform(), low, high);
+        candidates.clear();
+        CandidateCollector collect;
+        collect.out = &candidates;
+        broadphase.aabbTest(low, high, collect);
+        for (btCollisionObject* object : candidates) {
+            if (object == &trigger->object) continue;
+            if (object->getUserIndex() == TagBody) {
+                auto* other = static_cast<BodyProxy*>(object->getUserPointer());
+                if (other == trigger->body || other->solids.empty()) continue;
+                children.clear();
+                TouchCollector touch;
+                touch.other = object;
+                touch.childIndices = &children;
+                world.contactPairTest(&trigger->object, object, touch);
+                std::sort(children.begin(), children.end());
+                children.erase(std::unique(children.begin(), children.end()), children.end());
+                for (int child : children) {
+                    const std::size_t at = child < 0 ? 0 : static_cast<std::size_t>(child);
+                    if (at < other->solids.size()) addPair(*trigger->collider, *other->solids[at]->collider);
+                }
+                continue;
+            }
+            auto* other = static_cast<ColliderProxy*>(object->getUserPointer());
+            if (other->body && other->body == trigger->body) continue;
+            const bool otherMoves = other->kind == ProxyKind::Controller || other->body;
+            if (!triggerMoves && !otherMoves) continue;
+            // Two triggers find each other twice; the one with the smaller id tests the pair.
+            if (IsTriggerKind(other->kind) && other->collider->Id() < trigger->collider->Id()) continue;
+            TouchCollector touch;
+            touch.other = object;
+            world.contactPairTest(&trigger->object, object, touch);
+            if (touch.touched) addPair(*trigger->collider, *other->collider);
+        }
+    }
+    std::sort(scratchPairs.begin(), scratchPairs.end());
+    scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
+
+    // Both lists are sorted: one merge gives the pairs that began and the pairs that ended.
+    std::size_t i = 0, j = 0;
+    while (i < scratchPairs.size() || j < touching.size()) {
+        if (j == touching.size() || (i < scratchPairs.size() && scratchPairs[i] < touching[j])) {
+            events.push_back({ContactEvent::Kind::Enter, scratchPairs[i].first, scratchPairs[i].second});
+            ++i;
+        } else if (i == scratchPairs.size() || touching[j] < scratchPairs[i]) {
+            events.push_back({ContactEvent::Kind::Exit, touching[j].first, touching[j].second});
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    touching.swap(scratchPairs);
+}
+
+// ---- Rays -----------------------------------------------------------------------------------------
+
+namespace {
+
+bool OnLayers(const Collider& collider, int layerMask)
+{
+    const int layer = collider.gameObject().layer;
+    if (layer == layers::IgnoreRaycast || layer < 0 || layer > 31) return false;
+    return (static_cast<unsigned>(layerMask) >> layer) & 1u;
+}
+
+Collider* ColliderOf(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
+{
+    if (object->getUserIndex() == TagCollider) return static_cast<ColliderProxy*>(object->getUserPointer())->collider;
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    if (body->solids.empty()) return nullptr;
+    const int child = info && body->solids.size() > 1 ? info->m_triangleIndex : 0;
+    if (child < 0 || static_cast<std::size_t>(child) >= body->solids.size()) return nullptr;
+    return body->solids[static_cast<std::size_t>(child)]->collider;
+}
+
+struct RayFilter final : btCollisionWorld::RayResultCallback {
+    int groups = 0;
+    bool useLayers = true;           // off for the controllers' own ground probes
+    int layerMask = physics::AllLayers;
+    const btCollisionObject* exclude = nullptr;
+    btVector3 normal{0, 0, 0};
+    Collider* collider = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        if (!(proxy->m_collisionFilterGroup & groups)) return false;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == exclude) return false;
+        if (object->getUserIndex() == TagCollider) {
+            return !useLayers || OnLayers(*static_cast<const ColliderProxy*>(object->getUserPointer())->collider, layerMask);
+        }
+        return true;   // a body's shapes are checked one by one as they are hit
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        Collider* hitCollider = ColliderOf(result.m_collisionObject, result.m_localShapeInfo);
+        if (!hitCollider || (useLayers && !OnLayers(*hitCollider, layerMask))) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        collider = hitCollider;
+        return result.m_hitFraction;
+    }
+};
+
+// Where a ray leaves an AABB, in metres from its origin; negative when it misses it.
+float ExitDistance(const btVector3& origin, const btVector3& direction, const btVector3& low, const btVector3& high)
+{
+    float enter = 0, exit = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float d = direction[axis];
+        if (std::fabs(d) < 1e-12f) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return -1;
+            continue;
+        }
+        float t0 = (low[axis] - origin[axis]) / d;
+        float t1 = (high[axis] - origin[axis]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return -1;
+    }
+    return exit;
+}
+
+} // namespace
+
+bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggers queryTriggers,
+                          RaycastHit& hit)
+{
+    SyncFresh();
+    const btVector3 origin = ToBullet(ray.origin);
+    btVector3 direction = ToBullet(ray.direction);
+    if (direction.length2() < 1e-12f || !(maxDistance > 0)) return false;
+    direction.normalize();
+    // An unlimited ray ends where it leaves everything there is.
+    btVector3 low, high;
+    broadphase.getBroadphaseAabb(low, high);
+    const float exit = ExitDistance(origin, direction, low, high);
+    if (exit < 0) return false;
+    const float length = std::min(maxDistance, exit);
+    if (!(length > 0)) return false;
+
+    RayFilter filter;
+    filter.groups = GroupSolid | (queryTriggers == QueryTriggers::Collide ? GroupTrigger : 0);
+    filter.layerMask = layerMask;
+    const btVector3 end = origin + direction * length;
+    world.rayTest(origin, end, filter);
+    if (!filter.collider) return false;
+    hit.distance = filter.m_closestHitFraction * length;
+    hit.point = FromBullet(origin + direction * hit.distance);
+    hit.normal = FromBullet(filter.normal.normalized());
+    hit.collider = filter.collider;
+    hit.gameObject = &filter.collider->gameObject();
+    return true;
+}
+
+bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to,
+                                   bool staticsOnly, QueryHit& hit) const
+{
+    RayFilter filter;
+    filter.groups = staticsOnly ? GroupStatic : GroupStatic | GroupController;
+    filter.useLayers = false;
+    filter.exclude = self ? &self->object : nullptr;
+    world.rayTest(from, to, filter);
+    if (!filter.collider) return false;
+    hit.fraction = filter.m_closestHitFraction;
+    hit.normal = filter.normal.normalized();
+    hit.point = from.lerp(to, hit.fraction);
+    hit.object = filter.m_collisionObject;
+    hit.proxy = filter.collider->proxy;
+    return true;
+}
+
+} // namespace gw::detail

@@ -1,0 +1,293 @@
+// Character controller moves: our own collide-and-slide on Bullet's capsule sweeps and rays.
+//
+// One Move(motion):
+//   1. sideways part: a grounded controller first rises by stepOffset (no sweep: nothing in the
+//      battlefields hangs that low over a unit), then sweeps sideways and slides along what it hits;
+//      ground steeper than slopeLimit counts as a wall, so sliding never climbs it
+//   2. upward part, if any: a sweep up
+//   3. settling: down by the rise plus the downward part of the motion; a controller that was
+//      grounded may go on by up to stepOffset more to follow the ground down (walking downhill
+//      stays grounded; walking off a ledge higher than that falls). Grounded means it ended on
+//      walkable ground.
+// The settling of a grounded controller is a ray under its axis, at a fraction of a sweep's cost: the
+// lowest point of the capsule goes onto the ground point under the axis. So a unit's feet stand on
+// the ground under it whatever the slope and across every crease of the terrain, where a capsule
+// resting on a slope would float them by r (1 / cos - 1) and pop at each crease. On a slope the
+// capsule dips into the ground by at most r (1 - cos); nothing sees that, and sideways sweeps start a
+// step higher. Where the ray finds nothing walkable within reach (at a ledge, on steep ground) and
+// for a controller in the air, a capsule sweep decides instead, so rims resting on an edge and
+// landings are exact.
+// Controllers never end a move inside each other: each sweeps against the others where they stand.
+// Two that start inside each other (spawned on one spot) are pushed apart by the one that moves.
+
+#include "platform/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/BulletWorld.h"
+#include "platform/GameObject.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
+
+namespace gw {
+
+namespace {
+// Gap kept between a controller and what it touches, so that the next sweep starts outside it.
+constexpr float SkinMeters = 0.01f;
+// Motions shorter than this are not swept.
+constexpr float MinMoveMeters = 1e-5f;
+// Planes a single sideways move may slide along.
+constexpr int MaxSlides = 4;
+
+enum FlagBits : int { SidesBit = 1, AboveBit = 2, BelowBit = 4 };
+
+int FlagForNormal(const btVector3& normal)
+{
+    if (normal.y() > 0.7f) return BelowBit;
+    if (normal.y() < -0.7f) return AboveBit;
+    return SidesBit;
+}
+
+} // namespace
+
+CharacterController::CharacterController(const CharacterController& other)
+    : Collider(other), center(other.center), radius(other.radius), height(other.height),
+      slopeLimit(other.slopeLimit), stepOffset(other.stepOffset)
+{
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion)
+{
+    if (auto* physics = scene().services.Get<PhysicsWorld>()) {
+        physics->Internal().MoveController(*this, motion);
+    } else {
+        transform().SetPosition(transform().Position() + motion);
+        lastFlags = CollisionFlags::None;
+    }
+    return lastFlags;
+}
+
+namespace detail {
+
+namespace {
+
+struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    btVector3 direction{0, 0, 0};
+    QueryHit* out = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return (proxy->m_collisionFilterGroup & (GroupStatic | GroupController)) && proxy->m_clientObject != self;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btVector3 normal = normalInWorldSpace
+                                     ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // A surface the motion leaves or only grazes must not stop it.
+        if (normal.dot(direction) >= 0) return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        out->fraction = result.m_hitFraction;
+        out->normal = normal.normalized();
+        out->point = result.m_hitPointLocal;
+        out->object = result.m_hitCollisionObject;
+        out->proxy = result.m_hitCollisionObject->getUserIndex() == TagCollider
+                         ? static_cast<ColliderProxy*>(result.m_hitCollisionObject->getUserPointer())
+                         : nullptr;
+        return result.m_hitFraction;
+    }
+};
+
+} // namespace
+
+bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
+                                  QueryHit& hit) const
+{
+    SweepFilter filter;
+    filter.self = &self.object;
+    filter.direction = to - from;
+    filter.out = &hit;
+    const auto* shape = static_cast<const btConvexShape*>(self.shape.get());
+    world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
+                          btTransform(btQuaternion::getIdentity(), to), filter);
+    return filter.hasHit();
+}
+
+void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
+{
+    SyncFresh();
+    ColliderProxy* proxy = controller.proxy;
+    if (!proxy || !proxy->inWorld) {
+        MoveDetached(controller, motion);
+        return;
+    }
+    ColliderProxy& self = *proxy;
+    SyncController(self);   // game code may have moved, grown or shrunk it since
+    btVector3 centre = self.object.getWorldTransform().getOrigin();
+    const bool wasGrounded = controller.grounded;
+    int flags = 0;
+
+    const btVector3 sideways(motion.x, 0, motion.z);
+    float rise = 0;
+    if (sideways.length2() > MinMoveMeters * MinMoveMeters) {
+        if (wasGrounded) rise = std::max(controller.stepOffset, 0.0f);
+        centre.setY(centre.y() + rise);
+        centre = SlideController(controller, self, centre, sideways, flags, true);
+    }
+    if (motion.y > MinMoveMeters) centre = SlideController(controller, self, centre, btVector3(0, motion.y, 0), flags, false);
+
+    const float drop = rise + std::max(-motion.y, 0.0f);
+    const float snap = wasGrounded && motion.y <= 0 ? std::max(controller.stepOffset, 0.0f) : 0.0f;
+    controller.grounded = SettleController(controller, self, centre, drop, snap, wasGrounded, flags);
+
+    PlaceController(self, centre);
+    controller.transform().SetPosition(FromBullet(centre) - self.offset);
+    self.pose.position = controller.transform().Position();
+    controller.lastFlags = static_cast<CollisionFlags>(flags);
+}
+
+btVector3 BulletWorld::SlideController(const CharacterController& controller, const ColliderProxy& self,
+                                       btVector3 centre, const btVector3& motion, int& flags,
+                                       bool wallsAreUpright) const
+{
+    const float walkable = std::cos(controller.slopeLimit * Deg2Rad);
+    btVector3 remaining = motion;
+    btVector3 previousNormal(0, 0, 0);
+    bool pushed = false;
+    for (int slide = 0; slide < MaxSlides && remaining.length2() > MinMoveMeters * MinMoveMeters; ++slide) {
+        QueryHit hit;
+        if (!SweepController(self, centre, centre + remaining, hit)) {
+            centre += remaining;
+            break;
+        }
+        const float length = remaining.length();
+        const btVector3 direction = remaining / length;
+        if (hit.fraction <= 0 && !pushed && hit.proxy && hit.proxy->kind == ProxyKind::Controller) {
+            pushed = true;
+            if (PushApart(self, *hit.proxy, centre, direction)) continue;
+        }
+        const float travelled = std::max(hit.fraction * length - SkinMeters, 0.0f);
+        centre += direction * travelled;
+        btVector3 normal = hit.normal;
+        flags |= FlagForNormal(normal);
+        if (wallsAreUpright && normal.y() < walkable) {
+            // Too steep to walk: a wall, whose slope must not lift or sink a sideways move.
+            normal.setY(0);
+            if (normal.length2() < 1e-8f) break;
+            normal.normalize();
+        }
+        btVector3 rest = direction * (length - travelled);
+        rest -= normal * rest.dot(normal);
+        if (previousNormal.length2() > 0 && rest.dot(previousNormal) < 0) {
+            // Wedged between two surfaces: only their crease is left to follow.
+            btVector3 crease = previousNormal.cross(normal);
+            if (crease.length2() < 1e-8f) break;
+            crease.normalize();
+            rest = crease * rest.dot(crease);
+        }
+        if (rest.dot(motion) <= 0) break;   // never slide back against the wish
+        previousNormal = normal;
+        remaining = rest;
+    }
+    return centre;
+}
+
+bool BulletWorld::PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
+                            const btVector3& direction) const
+{
+    const btVector3 otherCentre = other.object.getWorldTransform().getOrigin();
+    btVector3 apart(centre.x() - otherCentre.x(), 0, centre.z() - otherCentre.z());
+    const float distance = apart.length();
+    const float overlap = self.radius + other.radius + SkinMeters - distance;
+    if (overlap <= 0) return false;
+    if (distance > 1e-4f) {
+        apart /= distance;
+    } else {
+        // On the same spot: step out ahead, so that a crowd spawned on one point spreads along its way.
+        apart = btVector3(direction.x(), 0, direction.z());
+        apart = apart.length2() > 1e-8f ? apart.normalized() : btVector3(1, 0, 0);
+    }
+    const btVector3 target = centre + apart * overlap;
+    QueryHit hit;
+    if (SweepController(self, centre, target, hit)) {
+        centre += apart * std::max(hit.fraction * overlap - SkinMeters, 0.0f);
+    } else {
+        centre = target;
+    }
+    return true;
+}
+
+bool BulletWorld::SettleController(const CharacterController& controller, const ColliderProxy& self,
+                                   btVector3& centre, float drop, float snap, bool wasGrounded, int& flags) const
+{
+    const float reach = drop + snap;
+    if (reach <= 0) return false;
+    const float walkable = std::cos(controller.slopeLimit * Deg2Rad);
+    const float bottom = centre.y() - self.halfSegment;   // centre of the lower cap
+
+    if (wasGrounded) {
+        QueryHit ground;
+        const btVector3 below = centre - btVector3(0, self.halfSegment + self.radius + reach + 2 * SkinMeters, 0);
+        if (RayAgainstSolids(&self, centre, below, false, ground) && ground.normal.y() >= walkable) {
+            const float rest = ground.point.y() + self.radius + SkinMeters;
+            if (rest >= bottom - reach) {
+                centre.setY(centre.y() + std::min(rest, bottom) - bottom);
+                flags |= BelowBit;
+                return true;
+            }
+        }
+    }
+
+    QueryHit hit;
+    const btVector3 target = centre - btVector3(0, reach, 0);
+    if (!SweepController(self, centre, target, hit)) {
+        centre.setY(centre.y() - drop);
+        return false;
+    }
+    const float travelled = std::max(hit.fraction * reach - SkinMeters, 0.0f);
+    flags |= FlagForNormal(hit.normal);
+    if (hit.normal.y() >= walkable) {
+        centre.setY(centre.y() - travelled);
+        return true;
+    }
+    // Steep ground or an edge under the rim: no footing there; what is left of the fall slides
+    // along it, off the edge or down the slope.
+    const float fallen = std::min(travelled, drop);
+    centre.setY(centre.y() - fallen);
+    if (drop - fallen > MinMoveMeters) {
+        centre = SlideController(controller, self, centre, btVector3(0, -(drop - fallen), 0), flags, false);
+    }
+    return false;
+}
+
+void BulletWorld::MoveDetached(CharacterController& controller, Vector3 motion)
+{
+    Transform& transform = controller.transform();
+    Vector3 position = transform.Position() + Vector3(motion.x, 0, motion.z);
+    controller.lastFlags = CollisionFlags::None;
+    if (motion.y < 0) {
+        // Only the ground stops it, and it stops the object's own position: a unit's feet. Its capsule
+        // is no guide here, as a dead unit shrinks it to nothing.
+        const float lift = std::max(controller.stepOffset, 0.0f);
+        QueryHit ground;
+        if (RayAgainstSolids(nullptr, ToBullet(position + Vector3(0, lift, 0)), ToBullet(position + Vector3(0, motion.y, 0)),
+                             true, ground)) {
+            position.y = ground.point.y();
+            controller.grounded = true;
+            controller.lastFlags = CollisionFlags::Below;
+        } else {
+            position.y += motion.y;
+            controller.grounded = false;
+        }
+    } else if (motion.y > 0) {
+        position.y += motion.y;
+        controller.grounded = false;
+    }
+    transform.SetPosition(position);
+}
+
+} // namespace detail
+} // namespace gw

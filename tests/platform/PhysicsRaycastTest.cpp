@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+namespace gw::test {
+namespace {
+
+TEST(PhysicsRaycast, ReturnsTheNearestHitThatTheFiltersAllow)
+{
+    enum class Near { AsIs, IgnoreLayer, OtherLayerMasked, Trigger, TriggerIgnored, Disabled, Inactive, Destroyed };
+    struct Case {
+        const char* name;
+        Near near;
+        float maxDistance;
+        const char* expected;   // nullptr: no hit
+        float distance;
+    };
+    const float unlimited = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"nearest of two", Near::AsIs, unlimited, "Near", 4.5f},
+        {"too short to reach", Near::AsIs, 4.0f, nullptr, 0},
+        {"ignore-raycast layer", Near::IgnoreLayer, unlimited, "Far", 9.5f},
+        {"layer left out of the mask", Near::OtherLayerMasked, unlimited, "Far", 9.5f},
+        {"triggers are hit", Near::Trigger, unlimited, "Near", 4.5f},
+        {"unless asked not to", Near::TriggerIgnored, unlimited, "Far", 9.5f},
+        {"disabled collider", Near::Disabled, unlimited, "Far", 9.5f},
+        {"inactive object", Near::Inactive, unlimited, "Far", 9.5f},
+        {"destroyed in this frame", Near::Destroyed, unlimited, "Far", 9.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject& near = s.Box("Near", {5, 0, 0}, {1, 1, 1});
+        s.Box("Far", {10, 0, 0}, {1, 1, 1});
+        s.Run(1);
+        int mask = physics::DefaultRaycastLayers;
+        QueryTriggers triggers = QueryTriggers::Collide;
+        switch (c.near) {
+        case Near::AsIs: break;
+        case Near::IgnoreLayer: near.layer = layers::IgnoreRaycast; mask = physics::AllLayers; break;
+        case Near::OtherLayerMasked: near.layer = 8; mask &= ~(1 << 8); break;
+        case Near::Trigger: near.GetComponent<BoxCollider>()->isTrigger = true; s.Run(1); break;
+        case Near::TriggerIgnored:
+            near.GetComponent<BoxCollider>()->isTrigger = true;
+            s.Run(1);
+            triggers = QueryTriggers::Ignore;
+            break;
+        case Near::Disabled: near.GetComponent<BoxCollider>()->SetEnabled(false); break;
+        case Near::Inactive: near.SetActive(false); break;
+        case Near::Destroyed: s.scene.Destroy(near); break;
+        }
+        const auto hit = s.physics.Raycast({{0, 0, 0}, {1, 0, 0}}, c.maxDistance, mask, triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject->name, c.expected);
+        EXPECT_EQ(hit->collider, hit->gameObject->GetComponent<Collider>());
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit->point.x, c.distance, 1e-4f);
+        EXPECT_NEAR(hit->normal.x, -1, 1e-4f);
+    }
+}
+
+TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
+{
+    PhysicsScene s;
+    s.Floor();
+    CharacterController& unit = s.Walker("Unit", {0, 0, 5});
+    // A kinematic body made of two spheres on two children, the far one at z = 12.
+    GameObject& pair = s.scene.CreateObject("Pair");
+    pair.transform().SetPosition({3, 1, 10});
+    pair.AddComponent<Rigidbody>().isKinematic = true;
+    for (float z : {-2.0f, 2.0f}) {
+        GameObject& part = s.scene.CreateObject(z < 0 ? "Front" : "Back", &pair);
+        part.transform().SetLocalPosition({0, 0, z});
+        part.AddComponent<SphereCollider>();
+    }
+    s.Run(1);
+
+    auto hitUnit = s.physics.Raycast({{0, 1, 0}, {0, 0, 1}});
+    ASSERT_TRUE(hitUnit.has_value());
+    EXPECT_EQ(hitUnit->collider, &unit);
+    EXPECT_NEAR(hitUnit->distance, 4.5f, 5e-3f);   // Bullet casts rays at round shapes to a few mm
+
+    auto hitBack = s.physics.Raycast({{3, 1, 20}, {0, 0, -1}});
+    ASSERT_TRUE(hitBack.has_value());
+    EXPECT_EQ(hitBack->gameObject->name, "Back");
+    EXPECT_NEAR(hitBack->distance, 7.5f, 1e-3f);
+
+    // The camera's tap: straight down onto the floor, from far above.
+    auto tap = s.physics.Raycast({{-20, 500, -20}, {0, -1, 0}});
+    ASSERT_TRUE(tap.has_value());
+    EXPECT_EQ(tap->gameObject->name, "Floor");
+    EXPECT_NEAR(tap->point.y, 0, 1e-3f);
+    EXPECT_NEAR(tap->normal.y, 1, 1e-4f);
+}
+
+TEST(PhysicsRaycast, SeesStaticCollidersWhereTheirTransformsAreAfterAStep)
+{
+    PhysicsScene s;
+    GameObject& box = s.Box("Box", {5, 0, 0}, {1, 1, 1});
+    s.Run(1);
+    box.transform().SetPosition({8, 0, 0});
+    s.physics.SyncTransforms();
+    auto hit = s.physics.Raycast({{0, 0, 0}, {1, 0, 0}});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 7.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace gw::test
