@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/BoxCollider.h"
 #include "platform/Engine.h"
 
 using namespace gw;
@@ -33,7 +34,6 @@ protected:
     void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name); }
 };
 
-class Box : public Collider {};
 
 } // namespace
 
@@ -77,13 +77,13 @@ TEST(Engine, TriggerContactsReachTheBehavioursOfBothObjectsAfterTheStep)
     FakePhysics physics;
     engine.SetPhysics(&physics);
     GameObject& arrow = scene.CreateObject("arrow");
-    Box& arrowCollider = arrow.AddComponent<Box>();
+    BoxCollider& arrowCollider = arrow.AddComponent<BoxCollider>();
     TriggerLog& arrowLog = arrow.AddComponent<TriggerLog>();
     GameObject& orc = scene.CreateObject("orc");
-    Box& orcCollider = orc.AddComponent<Box>();
+    BoxCollider& orcCollider = orc.AddComponent<BoxCollider>();
     TriggerLog& orcLog = orc.AddComponent<TriggerLog>();
     GameObject& gone = scene.CreateObject("gone");
-    Box& goneCollider = gone.AddComponent<Box>();
+    BoxCollider& goneCollider = gone.AddComponent<BoxCollider>();
     engine.Frame(0.02);
 
     physics.pending = {{ContactEvent::Kind::Enter, arrowCollider, orcCollider},

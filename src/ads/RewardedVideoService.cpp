@@ -1,0 +1,10 @@
+#include "ads/RewardedVideoService.h"
+
+namespace gw {
+
+void RewardedVideoService::ShowVideo(std::function<void()> reward)
+{
+    action = std::move(reward);
+}
+
+} // namespace gw

@@ -1,0 +1,288 @@
+#pragma once
+// The battle controller: the one behaviour that owns a battle. It holds the level table, both
+// sides' gold, the castle's energy, the result, the pause and the timers, the two unit rosters and
+// every reference to the user interface and the scenery; every other behaviour of the game reads or
+// writes its fields directly.
+//
+// Its operations are grouped by the subsystem that owns them, each group in its own source file:
+//   battle/  BattleTick, EnemyWaves, BattleSetup, BattleEnd, ProgressStore, StartUp
+//   units/   TargetSearch, AttackPacing
+//   powers/  Placement, Fire, Water, Rocks, Reinforcements
+//   links/   Links          ads/  VideoReward
+//
+// Timers are nullable timestamps in seconds on the scene's clock (monotonic, so a change of the
+// device clock never floods or freezes a battle).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/EResult.h"
+#include "battle/LevelData.h"
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+#include "platform/GameData.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Sprite.h"
+#include "powers/CamData.h"
+
+namespace gw {
+
+class AudioClip;
+class AudioSource;
+class BaseWarrior;
+class BTWarrior;
+class Button;
+class Camera;
+class CapsuleCollider;
+class EnemyWarrior;
+class Gate;
+class HandClick;
+class HealthBar;
+class Image;
+class Light;
+class MageWarrior;
+class PlaneFloor;
+class PnlTRX;
+class RadialDial;
+class RewardedVideoService;
+class RockWater;
+class SphereCollider;
+class Text;
+class Warrior;
+
+using Timestamp = std::optional<double>;   // seconds on the scene clock; empty: not running
+
+class CanvasUI : public Behaviour {
+public:
+    CanvasUI();
+    CanvasUI(const CanvasUI&) = default;
+
+    // ---- battle state (code) --------------------------------------------------------------------
+    int level() const { return levelValue; }
+    void level(int value) { levelValue = value; }
+    int gold = 0;
+    int enemyGold = 0;
+    float castleEnergy = 0;
+    float maxEastleEnergy = 0;
+    EResult result = EResult::Deafult;
+    bool IsPause() const { return isPause; }
+    void IsPause(bool value) { isPause = value; }
+    double pauseTime = 0;
+    double PauseTime() const { return pauseTime; }
+    Timestamp previousTime;
+    Timestamp waitTime;
+    Timestamp mageRunTime;
+    bool isMageAudioPause = false;
+    bool isRevive = true;
+    int createWarriorIndex = 0;
+    float fightDistance = 60;
+    GameData gameData;
+    std::vector<LevelData> listLevelData;
+
+    // Power flags: set by the power buttons, cleared by battle set-up.
+    bool isHornClick = false;
+    bool isFireClick = false;
+    bool isRocksClick = false;
+    bool isWaterFallClick = false;
+    bool isArcherClick = false;
+    bool isElfArcherClick = false;
+
+    // ---- rosters, templates and live copies -----------------------------------------------------
+    std::vector<Ref<EnemyWarrior>> listEnemyWarrior;
+    std::vector<Ref<Warrior>> listWarrior;
+    std::vector<Ref<EnemyWarrior>> listFirstEnemyWarrior;
+    std::vector<Ref<Warrior>> listFirstWarrior;
+    Ref<Warrior> greenCalavary;
+    Ref<Warrior> greenCalavaryMage;
+    Ref<Warrior> greenArcher;
+    Ref<Warrior> elfCalavary;
+    Ref<Warrior> elfArcher;
+    Ref<Warrior> elfHaevyWarrior;
+    Ref<MageWarrior> mountedMageWarrior;
+    Ref<Warrior> mageWarrior;
+    Ref<MageWarrior> mageWarriorClone;
+    Ref<Warrior> elfCalavaryWarrior;
+    std::vector<Ref<RockWater>> rockClones;
+    std::vector<Ref<GameObject>> listCloneRocks;
+
+    // Attack-pacing lists: starts of recent attack sounds, in real seconds since start.
+    std::vector<float> listArrowHumanTime;
+    std::vector<float> listArrowOrcTime;
+    std::vector<float> listSwordHumanTime;
+    std::vector<float> listswordOrcTime;
+
+    // ---- spawn points and anchors (scene) -------------------------------------------------------
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy0;
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy1;
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy2;
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy3;
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy4;
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy5;
+    std::vector<Ref<CapsuleCollider>> listCapsuleEnemy6;
+    std::vector<Ref<Gate>> gates;
+    std::vector<Ref<CapsuleCollider>> listCapsuleCameraEndZ;
+    Ref<CapsuleCollider> mageCapsuleCastle;
+    Ref<CapsuleCollider> targetCapsuleForElves;
+    Ref<CapsuleCollider> elfCalavaryCapsule;
+    Ref<GameObject> frendlyCapsuleCastle;
+    Ref<GameObject> frendlyCapsuleCastleArcher;
+    Ref<GameObject> frendlyArchersGreen;
+    Ref<GameObject> frendlyCapsuleLevel0;
+    Ref<GameObject> frendlyCapsulesLevel0Heavy;
+
+    // ---- cameras --------------------------------------------------------------------------------
+    std::vector<Ref<Camera>> cameras;
+    Ref<Camera> firstCamera;
+    Ref<Camera> elfCamera;
+    Ref<Camera> animCameraGreenArcher;
+    Ref<Camera> cameraMagge;
+    std::vector<Vector3> listCameraVector;
+    std::map<Ref<Camera>, CamData> dicCamData;
+
+    // ---- user interface (scene) -----------------------------------------------------------------
+    Ref<BTWarrior> btArrow, btHeavy, btCavalry, btElf;
+    Ref<GameObject> btArrowPanel, btHeavyPanel, btCavalryPanel, btElfPanel;
+    Ref<Button> btHorn, btFire, btRocks, btWaterFall, btArcher, btElfArcher;
+    Ref<Button> btHome, btContinue, btVideo, btRevive, btCloseLostResultPanel, btYes, btNo;
+    Ref<Button> btLevel_1, btLevel0, btLevel1, btLevel2, btLevel3, btLevel4, btLevel5, btLevel6,
+        btLevel7, btLevel8, btLevel9, btLevel10, btLevel11, btLevel12;
+    Ref<Button> btSiblingGame1, btSiblingGame2, btSiblingGame3, btSiblingGame4, btSiblingGame5,
+        btSiblingGame6, btShare;
+    Ref<Button> btStar, btRateUs, btLater;
+    Ref<GameObject> pnlLevel, pnlGame, pnlMessage, pnlLostResult, pnlRateUs;
+    Ref<PnlTRX> pnlTRX;
+    Ref<Text> txtGold;
+    Ref<Text> lblResult;
+    Ref<HealthBar> castleHealthBar;
+    Ref<RadialDial> enemyGoldDial;
+    std::vector<Ref<Image>> listLockImage;
+    std::vector<Ref<Image>> listOKImage;
+    Ref<Image> imgStore1, imgStore2;
+    Sprite spriteGoogle;
+    Ref<HandClick> imgHandClickArcher, imgHandClickSword;
+    Ref<Image> imgArrowSelectArcher, imgArrowSelectSword;
+    Ref<SphereCollider> sphereClickHandle;
+    Ref<PlaneFloor> planeFloorClickHandle;
+    Ref<RewardedVideoService> rewardedVideoManager;
+    bool isShowMyAds = true;
+
+    // ---- scenery (scene) ------------------------------------------------------------------------
+    std::vector<Ref<GameObject>> levels;
+    Ref<GameObject> level0And1, level7And8, level9And10, level11And12;
+    Ref<GameObject> level1ForGame, level7ForGame, level8ForGame;
+    Ref<Light> light1, light2, light3, light4;
+    Ref<GameObject> plane, fires, tent, house;
+    Ref<GameObject> tentLevel8, waterFallLevel8, waterDynamicLevel8;
+    std::vector<Ref<GameObject>> roksLevel8;
+    std::vector<Ref<RockWater>> rocks;
+
+    // ---- sound ----------------------------------------------------------------------------------
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    Ref<AudioSource> audioSourceGamePlay;
+    Ref<AudioSource> audioSourceGame;
+    std::shared_ptr<const AudioClip> clipIncorrect;
+    std::shared_ptr<const AudioClip> clipHorn;
+    std::shared_ptr<const AudioClip> clipBattle;
+
+    // Chooses the hook every ticking behaviour of the game runs from: false, the per-frame hook with
+    // the frame's delta; true, the fixed-step hook with the step's delta. Nothing sets it.
+    static bool isFixed;
+
+    // ---- stage lookups --------------------------------------------------------------------------
+    // Entries of the per-stage lists at the stage of the current `level`; empty when absent.
+    Camera* GetCamera() const;
+    Vector3 GetCameraPosition() const;
+    Gate* GetGate() const;
+    CapsuleCollider* GetCapsuleCollider() const;
+
+    // ---- battle set-up, end and progress --------------------------------------------------------
+    void OnClickLevel_1();
+    void OnClickLevel0();
+    void OnClickLevel1();
+    void OnClickLevel2();
+    void OnClickLevel3();
+    void OnClickLevel4();
+    void OnClickLevel5();
+    void OnClickLevel6();
+    void OnClickLevel7();
+    void OnClickLevel8();
+    void OnClickLevel9();
+    void OnClickLevel10();
+    void OnClickLevel11();
+    void OnClickLevel12();
+    void OnClickContinue();
+    void HomeClick(bool isWinOrLost);
+    void OnClickHome();
+    void OnClickRevive();
+    void Revive();
+    void OnClickCloseResultPanel();
+    void OnClickBtYes();
+    void OnClickBtNo();
+    void PlayRandomMsc();
+    void CloseSound();
+    void IsFail(const std::string& message);
+    void IsLeft();
+    void ShowMessage(const std::string& message);
+    void Load();
+    void Save(const GameData& record);
+    void SetLockImage();
+
+    // ---- unit placement -------------------------------------------------------------------------
+    void OnClickBtArrow();
+    void OnClickBtHeavy();
+    void OnClickBtCavalry();
+    void OnClickBtElf();
+    void ClearColor();
+
+    // ---- special powers -------------------------------------------------------------------------
+    void CreateFrendly();
+    void CreateFrendlyArcher();
+    void CreateFrendlyElfArcher();
+    void Fire();
+    void WaterFall();
+    void Rocks();
+    // Reveals the water-fall button once every live orc is near the water line at `waterCenter`.
+    void ControlDamage(Vector3 waterCenter);
+
+    // ---- links and rewards ----------------------------------------------------------------------
+    void LaunchControl(const std::vector<std::string>& packagenames, const std::vector<Ref<Button>>& bts);
+    void IsReward();
+
+protected:
+    void Start() override;
+    void Update(float deltaSeconds) override;
+    void FixedUpdate(float deltaSeconds) override;
+
+private:
+    void Bind(const Ref<Button>& button, const char* name, void (CanvasUI::*handler)());
+    void BindPower(const Ref<Button>& button, const char* name, bool CanvasUI::*flag, void (CanvasUI::*power)());
+    void OnClickVideo();
+    void OnClickShare();
+    void OpenSiblingGame(int number);
+    std::vector<std::string> SiblingPackageIds() const;
+    void SelectKind(int kind, const Ref<GameObject>& panel);
+    void MainUpdate(float deltaSeconds);
+    void FlyCameraToHornLeader(float deltaSeconds, double now);
+    void RunWaves(double now);
+    void ShowResult(const std::string& line, Color colour);
+    void CreateEnemyWarrior();
+    const std::vector<Ref<CapsuleCollider>>& SpawnPointsOfStage() const;
+    void NewGame(int newLevel);
+    void ShowLevelScenery();
+    void RefusalCue();
+    // Shows castleEnergy of maxEastleEnergy on the health bar.
+    void RedrawCastleBar();
+    void ShowGold();
+    void RevealPowers();
+    double Now() const;
+    std::string ProgressFilePath() const;
+
+    int levelValue = 0;
+    bool isPause = false;
+};
+
+} // namespace gw

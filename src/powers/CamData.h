@@ -1,0 +1,13 @@
+#pragma once
+// A saved camera pose.
+
+#include "platform/Math.h"
+
+namespace gw {
+
+struct CamData {
+    Vector3 vector3;          // world position
+    Quaternion quaternion;    // world rotation
+};
+
+} // namespace gw

@@ -1,0 +1,319 @@
+#include "battle/BattleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "ads/RewardedVideoService.h"
+#include "links/PanelNewGame.h"
+#include "links/PnlTRX.h"
+#include "platform/AnimationClip.h"
+#include "platform/Animator.h"
+#include "platform/AudioClip.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/HealthBar.h"
+#include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/RadialDial.h"
+#include "platform/SphereCollider.h"
+#include "platform/Text.h"
+#include "powers/BTWarrior.h"
+#include "powers/HandClick.h"
+#include "powers/Markers.h"
+#include "powers/RockWater.h"
+#include "units/EnemyWarrior.h"
+#include "units/MageWarrior.h"
+#include "units/Warrior.h"
+
+namespace gw::testing {
+
+namespace {
+
+std::shared_ptr<const AudioClip> Silence(const std::string& name, double seconds)
+{
+    constexpr int Rate = 8000;
+    return AudioClip::FromSamples(name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * Rate)), 1, Rate);
+}
+
+template <class T>
+T& Add(GameObject& parent, const std::string& name, bool active = true)
+{
+    GameObject& o = parent.scene().CreateObject(name, &parent);
+    o.SetActive(active);
+    return o.AddComponent<T>();
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, bool active = true)
+{
+    GameObject& o = parent.scene().CreateObject(name, &parent);
+    o.SetActive(active);
+    return o;
+}
+
+} // namespace
+
+bool Shown(const GameObject* object)
+{
+    return object && object->ActiveSelf();
+}
+
+BattleFixture::BattleFixture()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const char* tmp = std::getenv("GATEWARDEN_TEST_TMP");
+    std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp/gatewarden-tests") / "battle" /
+                                   (std::string(test->test_suite_name()) + "." + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    dataFolder = folder.string() + "/";
+    system.dataPath = dataFolder;
+
+    scene.SetClock(clock);
+    scene.services.Set<Screen>(&screen);
+    scene.services.Set<Input>(&input);
+    scene.services.Set<AudioDevice>(&audio);
+    scene.services.Set<SystemServices>(&system);
+    engine.AddSystem(audio);
+
+    // The controller is built inactive and woken last, as a loaded scene would be.
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.SetActive(false);
+    ui = &canvas.AddComponent<CanvasUI>();
+    BuildInterface(canvas);
+    BuildCameras();
+    BuildBattlefield();
+    BuildTemplates();
+    BuildSound(canvas);
+}
+
+BattleFixture::~BattleFixture() = default;
+
+void BattleFixture::BuildInterface(GameObject& canvas)
+{
+    CanvasUI& c = *ui;
+    GameObject& game = Child(canvas, "pnlGame");
+    GameObject& menu = Child(canvas, "pnlLevel");
+    c.pnlGame = game;
+    c.pnlLevel = menu;
+    c.pnlMessage = Child(canvas, "pnlMessage", false);
+    c.pnlLostResult = Child(canvas, "pnlLostResult", false);
+    c.pnlRateUs = Child(canvas, "pnlRateUs", false);
+    c.pnlTRX = Add<PnlTRX>(canvas, "pnlTRX", false);
+    Add<PanelNewGame>(canvas, "pnlNewGame", false);
+    c.rewardedVideoManager = Add<RewardedVideoService>(canvas, "rewardedVideo");
+
+    // Unit buttons with their highlight panels.
+    struct UnitButton {
+        Ref<BTWarrior>* button;
+        Ref<GameObject>* panel;
+        const char* name;
+    };
+    for (const UnitButton& u : {UnitButton{&c.btArrow, &c.btArrowPanel, "btArrow"},
+                                UnitButton{&c.btHeavy, &c.btHeavyPanel, "btHeavy"},
+                                UnitButton{&c.btCavalry, &c.btCavalryPanel, "btCavalry"},
+                                UnitButton{&c.btElf, &c.btElfPanel, "btElf"}}) {
+        BTWarrior& button = Add<BTWarrior>(game, u.name, std::string(u.name) != "btElf");
+        *u.button = button;
+        Image& panel = Add<Image>(button.gameObject(), std::string(u.name) + "Panel");
+        panel.color = Color(1, 1, 0, 0);
+        *u.panel = panel.gameObject();
+    }
+
+    // Buttons: powers start hidden, the rest shown.
+    struct NamedButton {
+        Ref<Button>* field;
+        const char* name;
+        GameObject* parent;
+        bool shown;
+    };
+    const NamedButton buttons[] = {
+        {&c.btHorn, "btHorn", &game, false},      {&c.btFire, "btFire", &game, false},
+        {&c.btRocks, "btRocks", &game, false},    {&c.btWaterFall, "btWaterFall", &game, false},
+        {&c.btArcher, "btArcher", &game, false},  {&c.btElfArcher, "btElfArcher", &game, false},
+        {&c.btHome, "btHome", &game, true},       {&c.btVideo, "btVideo", &game, true},
+        {&c.btContinue, "btContinue", &menu, false},
+        {&c.btSiblingGame1, "btSiblingGame1", &menu, true}, {&c.btSiblingGame2, "btSiblingGame2", &menu, true},
+        {&c.btSiblingGame3, "btSiblingGame3", &menu, true}, {&c.btSiblingGame4, "btSiblingGame4", &menu, true},
+        {&c.btSiblingGame5, "btSiblingGame5", &menu, true}, {&c.btSiblingGame6, "btSiblingGame6", &menu, true},
+        {&c.btShare, "btShare", &menu, true},
+        {&c.btStar, "btStar", c.pnlRateUs.Get(), true},     {&c.btRateUs, "btRateUs", c.pnlRateUs.Get(), true},
+        {&c.btLater, "btLater", c.pnlRateUs.Get(), true},
+        {&c.btRevive, "btRevive", c.pnlLostResult.Get(), true},
+        {&c.btCloseLostResultPanel, "btCloseLostResultPanel", c.pnlLostResult.Get(), true},
+        {&c.btYes, "btYes", c.pnlMessage.Get(), true},      {&c.btNo, "btNo", c.pnlMessage.Get(), true},
+    };
+    for (const NamedButton& b : buttons) *b.field = Add<Button>(*b.parent, b.name, b.shown);
+
+    // Level buttons, each with its lock mark (shown) and completed mark (hidden).
+    Ref<Button>* levelButtons[] = {&c.btLevel_1, &c.btLevel0, &c.btLevel1, &c.btLevel2, &c.btLevel3,
+                                   &c.btLevel4,  &c.btLevel5, &c.btLevel6, &c.btLevel7, &c.btLevel8,
+                                   &c.btLevel9,  &c.btLevel10, &c.btLevel11, &c.btLevel12};
+    for (int i = 0; i < 14; ++i) {
+        Button& button = Add<Button>(menu, "btLevel" + std::to_string(i - 1));
+        *levelButtons[i] = button;
+        c.listLockImage.emplace_back(Add<Image>(button.gameObject(), "lock"));
+        c.listOKImage.emplace_back(Add<Image>(button.gameObject(), "ok", false));
+    }
+
+    c.txtGold = Add<Text>(game, "txtGold");
+    c.lblResult = Add<Text>(game, "lblResult");
+    c.castleHealthBar = Add<HealthBar>(game, "castleHealthBar");
+    c.enemyGoldDial = Add<RadialDial>(game, "enemyGoldDial");
+    c.imgStore1 = Add<Image>(menu, "imgStore1");
+    c.imgStore2 = Add<Image>(menu, "imgStore2");
+    c.spriteGoogle = Sprite{"sprites/badge_store.png", {}};
+    c.imgHandClickArcher = Add<HandClick>(game, "imgHandClickArcher", false);
+    c.imgHandClickSword = Add<HandClick>(game, "imgHandClickSword", false);
+    c.imgArrowSelectArcher = Add<Image>(game, "imgArrowSelectArcher", false);
+    c.imgArrowSelectSword = Add<Image>(game, "imgArrowSelectSword", false);
+}
+
+void BattleFixture::BuildCameras()
+{
+    CanvasUI& c = *ui;
+    GameObject& rig = scene.CreateObject("Cameras");
+    for (int stage = 0; stage < 7; ++stage) {
+        Camera& camera = Add<Camera>(rig, "camera" + std::to_string(stage));
+        camera.transform().SetPosition({100.0f * stage, 20, -30});
+        camera.transform().SetRotation(Quaternion::Euler(30, 0, 0));
+        c.cameras.emplace_back(camera);
+    }
+    Camera& first = Add<Camera>(rig, "firstCamera");
+    first.depth = 1;
+    c.firstCamera = first;
+    c.elfCamera = Add<Camera>(rig, "elfCamera", false);
+    Camera& archerCamera = Add<Camera>(rig, "animCameraGreenArcher", false);
+    auto flight = std::make_shared<AnimationClip>("CamAnimGreenArcher", 2.0f, WrapMode::Once);
+    archerCamera.gameObject().AddComponent<Animator>().AddState("CamAnimGreenArcher", flight);
+    c.animCameraGreenArcher = archerCamera;
+}
+
+void BattleFixture::BuildBattlefield()
+{
+    CanvasUI& c = *ui;
+    GameObject& field = scene.CreateObject("Battlefield");
+    std::vector<Ref<CapsuleCollider>>* spawns[] = {&c.listCapsuleEnemy0, &c.listCapsuleEnemy1, &c.listCapsuleEnemy2,
+                                                   &c.listCapsuleEnemy3, &c.listCapsuleEnemy4, &c.listCapsuleEnemy5,
+                                                   &c.listCapsuleEnemy6};
+    for (int stage = 0; stage < 7; ++stage) {
+        GameObject& root = Child(field, "stage" + std::to_string(stage));
+        root.transform().SetPosition({100.0f * stage, 0, 0});
+        c.gates.emplace_back(Add<Gate>(root, "gate"));
+        for (int k = 0; k < 3; ++k) {
+            CapsuleCollider& spawn = Add<CapsuleCollider>(root, "spawn" + std::to_string(k));
+            spawn.isTrigger = true;
+            spawn.transform().SetLocalPosition({-10.0f + 10.0f * k, 0, 60});
+            spawns[stage]->emplace_back(spawn);
+        }
+        CapsuleCollider& end = Add<CapsuleCollider>(root, "cameraEnd");
+        end.isTrigger = true;
+        end.transform().SetLocalPosition({0, 20, 40});
+        c.listCapsuleCameraEndZ.emplace_back(end);
+    }
+    for (int i = 0; i < 14; ++i) c.levels.emplace_back(Child(field, "level" + std::to_string(i - 1)));
+    struct Named {
+        Ref<GameObject>* field;
+        const char* name;
+    };
+    for (const Named& n : {Named{&c.level0And1, "level0And1"}, Named{&c.level7And8, "level7And8"},
+                           Named{&c.level9And10, "level9And10"}, Named{&c.level11And12, "level11And12"},
+                           Named{&c.level1ForGame, "level1ForGame"}, Named{&c.level7ForGame, "level7ForGame"},
+                           Named{&c.level8ForGame, "level8ForGame"}, Named{&c.plane, "plane"},
+                           Named{&c.fires, "fires"}, Named{&c.tent, "tent"}, Named{&c.house, "house"},
+                           Named{&c.tentLevel8, "tentLevel8"}, Named{&c.waterDynamicLevel8, "waterDynamicLevel8"}}) {
+        *n.field = Child(field, n.name, false);
+    }
+    GameObject& waterfall = Child(field, "waterFallLevel8", false);
+    waterfall.AddComponent<AudioSource>().loop = true;
+    c.waterFallLevel8 = waterfall;
+    c.waterDynamicLevel8->transform().SetPosition({800, 2, 30});
+    Ref<Light>* lights[] = {&c.light1, &c.light2, &c.light3, &c.light4};
+    for (int i = 0; i < 4; ++i) *lights[i] = Add<Light>(field, "light" + std::to_string(i + 1));
+
+    PlaneFloor& ground = Add<PlaneFloor>(c.levels[0].Get() ? *c.levels[0].Get() : field, "tutorialGround");
+    c.planeFloorClickHandle = ground;
+    SphereCollider& towerSpot = Add<SphereCollider>(c.levels[0].Get() ? *c.levels[0].Get() : field, "tutorialTower");
+    towerSpot.transform().SetPosition({5, 8, 0});
+    c.sphereClickHandle = towerSpot;
+}
+
+void BattleFixture::BuildTemplates()
+{
+    CanvasUI& c = *ui;
+    GameObject& templates = scene.CreateObject("Templates");
+    templates.SetActive(false);
+    const char* kinds[] = {"heavy", "archer", "cavalry", "elf"};
+    for (const char* kind : kinds) {
+        Warrior& w = Add<Warrior>(templates, kind);
+        w.canvasUI = c;
+        if (std::string(kind) == "archer") w.warriorFightType = EWarriorFightType::Archer;
+        c.listFirstWarrior.emplace_back(w);
+    }
+    const char* orcs[] = {"orcWarrior", "orcArcher", "orcBrute"};
+    for (const char* kind : orcs) {
+        EnemyWarrior& e = Add<EnemyWarrior>(templates, kind);
+        e.canvasUI = c;
+        if (std::string(kind) == "orcArcher") e.warriorFightType = EWarriorFightType::Archer;
+        c.listFirstEnemyWarrior.emplace_back(e);
+    }
+    for (int i = 0; i < 2; ++i) {
+        c.roksLevel8.emplace_back(Child(templates, "damRock" + std::to_string(i)));
+        c.rocks.emplace_back(Add<RockWater>(templates, "boulder" + std::to_string(i)));
+    }
+    MageWarrior& mage = Add<MageWarrior>(templates, "mountedMage");
+    mage.canvasUI = c;
+    c.mountedMageWarrior = mage;
+}
+
+void BattleFixture::BuildSound(GameObject& canvas)
+{
+    CanvasUI& c = *ui;
+    for (int i = 1; i <= 3; ++i) c.clips.push_back(Silence("music" + std::to_string(i), 60));
+    c.clipIncorrect = Silence("incorrect", 0.5);
+    c.clipHorn = Silence("horn", 2);
+    c.clipBattle = Silence("battle", 10);
+    c.audioSourceGame = canvas.AddComponent<AudioSource>();
+    c.pnlGame->AddComponent<AudioSource>().loop = true;
+}
+
+void BattleFixture::Start()
+{
+    ui->gameObject().SetActive(true);
+    engine.Frame(0);
+}
+
+void BattleFixture::Run(double seconds, double frameSeconds)
+{
+    for (double t = 0; t + 1e-9 < seconds; t += frameSeconds) {
+        input.BeginFrame();
+        clock.Advance(frameSeconds);
+        engine.Frame(frameSeconds);
+    }
+}
+
+void BattleFixture::PressEscape()
+{
+    input.BeginFrame();
+    input.PressKey(Key::Escape);
+    clock.Advance(0.125);
+    engine.Frame(0.125);
+    input.BeginFrame();
+    input.ReleaseKey(Key::Escape);
+}
+
+void BattleFixture::Click(const Ref<Button>& button)
+{
+    ASSERT_TRUE(button) << "no such button";
+    button->onClick.Invoke();
+}
+
+std::string BattleFixture::ProgressFile() const
+{
+    return dataFolder + "gm.dat";
+}
+
+} // namespace gw::testing

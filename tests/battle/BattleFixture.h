@@ -1,0 +1,92 @@
+#pragma once
+// A complete battle scene for logic tests: a CanvasUI with every scene reference it holds, each a
+// real object of the engine, on a virtual clock with silent audio and scripted system services.
+//
+// What it makes (names are the CanvasUI fields):
+//   user interface   every button, panel, text and image of the battle screen and the level menu;
+//                    fourteen level buttons with lock marks (shown) and completed marks (hidden);
+//                    health bar, enemy-gold dial, tutorial arrows and hands, store badges
+//   cameras          seven battle cameras (stage k at x = 100 k), firstCamera, elfCamera, and
+//                    animCameraGreenArcher with an Animator state "CamAnimGreenArcher" of 2 s
+//   battlefield      per stage: a gate at z = 0, three spawn points at z = 60, the camera's end
+//                    marker; fourteen level roots; the shared scenery roots; four lights
+//   templates        four warrior kinds and three orc kinds (inactive), level 8 rocks and level 12
+//                    boulders (inactive), the mounted mage (inactive)
+//   sound            three music clips of 60 s, the refusal cue, horn and battle loop; the effects
+//                    player on the canvas, the music player on pnlGame, the water fall's source
+//   services         Screen 1280 x 720, Input, SilentAudioDevice, FakeSystemServices with a data
+//                    folder of its own
+// The scene has not started yet: call Start() (the first frame) once the test has arranged what
+// start-up should see, for example a progress file.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "battle/CanvasUI.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Engine.h"
+#include "platform/HealthBar.h"
+#include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/RadialDial.h"
+#include "platform/Text.h"
+#include "powers/BTWarrior.h"
+#include "powers/HandClick.h"
+#include "platform/FakeSystemServices.h"
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/SilentAudioDevice.h"
+
+namespace gw::testing {
+
+class BattleFixture {
+public:
+    BattleFixture();
+    ~BattleFixture();
+
+    // Runs the first frame: start-up of every behaviour.
+    void Start();
+    // Advances the clock and runs frames of `frameSeconds` until `seconds` have passed.
+    void Run(double seconds, double frameSeconds = 0.125);
+    // One frame with the Escape key pressed.
+    void PressEscape();
+    // Clicks a button as the player would (raises its click event).
+    static void Click(const Ref<Button>& button);
+    std::string ProgressFile() const;
+
+    // Services first: the scene must go before anything it is registered with.
+    VirtualClock clock;
+    Screen screen;
+    Input input;
+    SilentAudioDevice audio;
+    FakeSystemServices system;
+    Scene scene;
+    Engine engine{scene};
+    CanvasUI* ui = nullptr;
+
+private:
+    void BuildInterface(GameObject& canvas);
+    void BuildCameras();
+    void BuildBattlefield();
+    void BuildTemplates();
+    void BuildSound(GameObject& canvas);
+    std::string dataFolder;
+};
+
+bool Shown(const GameObject* object);
+template <class T>
+bool Shown(const Ref<T>& ref)
+{
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return Shown(ref.Get());
+    } else {
+        return ref && Shown(&ref->gameObject());
+    }
+}
+
+} // namespace gw::testing
