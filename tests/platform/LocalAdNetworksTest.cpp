@@ -153,6 +153,8 @@ TEST(LocalRewardedAdNetwork, ADestroyedAdRaisesNothingMore)
     rig.ads.rewarded.WaitForReports();
     ad->Show();
     rig.Run(2.0);
+    rig.ads.rewarded.WaitForReports();   // "opening" has left the worker ...
+    rig.Run(Frame);                      // ... and reached the game
     ad.reset();   // the game replaces the object while its video plays
     EXPECT_FALSE(rig.ads.overlay.IsOpen());
     rig.Run(4.0);
