@@ -51,6 +51,7 @@ class RadialDial;
 class RewardedVideoService;
 class RockWater;
 class SphereCollider;
+class SystemServices;
 class Text;
 class Warrior;
 
@@ -249,7 +250,20 @@ public:
     void ControlDamage(Vector3 waterCenter);
 
     // ---- links and rewards ----------------------------------------------------------------------
+    // Installed exactly when the package manager finds a launch intent; any failure is "not
+    // installed", and an unreachable manager is logged.
+    static bool LaunchControlPackage(SystemServices& system, const std::string& packagename);
+    // Starts the installed app, or opens its store page.
+    static void Launch(SystemServices& system, const std::string& packagename);
+    // Shows the button of each game that is not installed and hides the others.
     void LaunchControl(const std::vector<std::string>& packagenames, const std::vector<Ref<Button>>& bts);
+    static std::string ShareText();
+    void MoreGames();
+    void OnClickRateUs();
+    void OnClickRateUsOK();
+    void OnClickLater();
+    void PrivacyPolicy();
+    void OnClickTRX();
     void IsReward();
 
 protected:

@@ -1,17 +1,23 @@
 #pragma once
 // The panel that announces the maker's new game once every level has been won.
 
+#include <string>
+
 #include "platform/Behaviour.h"
-#include "platform/GameObject.h"
 
 namespace gw {
 
 class PanelNewGame : public Behaviour {
 public:
-    PanelNewGame() = default;
+    PanelNewGame();
     PanelNewGame(const PanelNewGame&) = default;
 
-    void Show() { gameObject().SetActive(true); }
+    std::string packagename;   // the new game's package id
+
+    void Show();
+    void OnClickClose();
+    // Always the store page, installed or not: the panel advertises, it does not launch.
+    void OnClickInstall();
 };
 
 } // namespace gw

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ads/PanelAd.h"
 #include "ads/RewardedVideoService.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
@@ -77,6 +78,11 @@ BattleFixture::BattleFixture()
     scene.services.Set<Input>(&input);
     scene.services.Set<AudioDevice>(&audio);
     scene.services.Set<SystemServices>(&system);
+    scene.services.Set<MainThreadQueue>(&queue);
+    scene.services.Set<RewardedAdNetwork>(&ads.rewarded);
+    scene.services.Set<PlacementAdNetwork>(&ads.placements);
+    engine.AddSystem(queue);
+    ads.AddTo(engine);
     engine.AddSystem(audio);
 
     // The controller is built inactive and woken last, as a loaded scene would be.
@@ -90,7 +96,10 @@ BattleFixture::BattleFixture()
     BuildSound(canvas);
 }
 
-BattleFixture::~BattleFixture() = default;
+BattleFixture::~BattleFixture()
+{
+    ads.RemoveFrom(engine);
+}
 
 void BattleFixture::BuildInterface(GameObject& canvas)
 {
@@ -104,7 +113,14 @@ void BattleFixture::BuildInterface(GameObject& canvas)
     c.pnlRateUs = Child(canvas, "pnlRateUs", false);
     c.pnlTRX = Add<PnlTRX>(canvas, "pnlTRX", false);
     Add<PanelNewGame>(canvas, "pnlNewGame", false);
-    c.rewardedVideoManager = Add<RewardedVideoService>(canvas, "rewardedVideo");
+    RewardedVideoService& videos = Add<RewardedVideoService>(canvas, "rewardedVideo");
+    c.rewardedVideoManager = videos;
+    PanelAd& house = Add<PanelAd>(canvas, "pnlAd", false);
+    house.listIcon = {Sprite{"sprites/sibling_5.png", {}}, Sprite{"sprites/sibling_2.png", {}}};
+    house.listImage = {Sprite{"sprites/sibling_5_big.png", {}}, Sprite{"sprites/sibling_2_big.png", {}}};
+    house.imgIcon = Add<Image>(house.gameObject(), "imgIcon");
+    house.img = Add<Image>(house.gameObject(), "img");
+    videos.panelAd = house;
 
     // Unit buttons with their highlight panels.
     struct UnitButton {

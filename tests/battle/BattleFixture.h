@@ -38,6 +38,8 @@
 #include "powers/HandClick.h"
 #include "platform/FakeSystemServices.h"
 #include "platform/Input.h"
+#include "platform/LocalAdNetworks.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/SilentAudioDevice.h"
@@ -65,6 +67,8 @@ public:
     Input input;
     SilentAudioDevice audio;
     FakeSystemServices system;
+    MainThreadQueue queue;
+    LocalAdNetworks ads;
     Scene scene;
     Engine engine{scene};
     CanvasUI* ui = nullptr;

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "battle/BattleFixture.h"
+#include "links/PanelNewGame.h"
+#include "links/PnlTRX.h"
+#include "platform/BuildConfig.h"
+#include "platform/Log.h"
+
+using namespace gw;
+using namespace gw::testing;
+
+namespace {
+
+std::string Sibling(int number)
+{
+    return std::string(config::SiblingPackageIds[static_cast<std::size_t>(number - 1)]);
+}
+
+std::vector<Ref<Button>> SiblingButtons(const CanvasUI& ui)
+{
+    return {ui.btSiblingGame1, ui.btSiblingGame2, ui.btSiblingGame3,
+            ui.btSiblingGame4, ui.btSiblingGame5, ui.btSiblingGame6};
+}
+
+} // namespace
+
+TEST(SiblingGames, StartUpShowsTheButtonsOfTheGamesNotInstalled)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> installed;
+        bool showMyAds;
+        bool reachable;
+        std::vector<bool> visible;
+    };
+    const Case cases[] = {
+        {"games 2 and 4 installed", {2, 4}, true, true, {true, false, true, false, true, true}},
+        {"all six installed", {1, 2, 3, 4, 5, 6}, true, true, {false, false, false, false, false, false}},
+        {"own ads switched off", {}, false, true, {false, false, false, false, false, false}},
+        {"package manager unreachable", {}, true, false, {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFixture f;
+        for (int game : c.installed) f.system.packages.installed.insert(Sibling(game));
+        f.system.packageManagerReachable = c.reachable;
+        f.ui->isShowMyAds = c.showMyAds;
+        LogCapture log;
+        f.Start();
+        const std::vector<Ref<Button>> buttons = SiblingButtons(*f.ui);
+        for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(Shown(buttons[i]), c.visible[i]) << "game " << i + 1;
+        EXPECT_EQ(log.Contains(LogLevel::Error, "unreachable"), !c.reachable);
+    }
+}
+
+TEST(SiblingGames, ATapLooksThePackageUpAfresh)
+{
+    BattleFixture f;
+    f.Start();
+    f.system.packages.installed.insert(Sibling(3));   // installed after start-up
+    BattleFixture::Click(f.ui->btSiblingGame3);
+    EXPECT_EQ(f.system.packages.started, (std::vector<std::string>{Sibling(3)}));
+    BattleFixture::Click(f.ui->btSiblingGame6);
+    EXPECT_EQ(f.system.openedUrls, (std::vector<std::string>{std::string(config::StorePagePrefix) + Sibling(6)}));
+}
+
+TEST(Links, ShareTextIsSixLinesWithoutATrailingBreak)
+{
+    BattleFixture f;
+    f.Start();
+    BattleFixture::Click(f.ui->btShare);
+    ASSERT_EQ(f.system.shared.size(), 1u);
+    EXPECT_EQ(f.system.shared[0], "Blog\n" + std::string(config::BlogPage) + "\nAndroid\n" +
+                                      std::string(config::GameStorePage) + "\nIOS\n" +
+                                      std::string(config::OtherPlatformStorePage));
+}
+
+TEST(Links, PanelsOpenTheirPagesAndCopyTheirLines)
+{
+    BattleFixture f;
+    f.Start();
+    PnlTRX& promotion = *f.ui->pnlTRX.Get();
+    f.ui->OnClickTRX();
+    EXPECT_TRUE(promotion.gameObject().ActiveSelf());
+    promotion.OnClickCopy();   // both labels empty
+    EXPECT_EQ(f.system.clipboard, "\n");
+    promotion.OnClickGoToSite();
+    promotion.OnClickCancel();
+    EXPECT_FALSE(promotion.gameObject().ActiveSelf());
+
+    PanelNewGame& newGame = *f.scene.FindObjectOfType<PanelNewGame>(true);
+    f.system.packages.installed.insert(newGame.packagename);
+    newGame.Show();
+    newGame.OnClickInstall();   // the store page, although the game is installed
+    EXPECT_FALSE(newGame.gameObject().ActiveSelf());
+    EXPECT_TRUE(f.system.packages.started.empty());
+
+    f.ui->MoreGames();
+    f.ui->PrivacyPolicy();
+    EXPECT_EQ(f.system.openedUrls,
+              (std::vector<std::string>{std::string(config::PromotedSite),
+                                        std::string(config::StorePagePrefix) + newGame.packagename,
+                                        std::string(config::DeveloperPage), std::string(config::PrivacyPage)}));
+}
