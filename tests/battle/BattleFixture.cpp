@@ -327,6 +327,14 @@ void BattleFixture::Click(const Ref<Button>& button)
     button->onClick.Invoke();
 }
 
+Ref<Button> BattleFixture::LevelButton(int level) const
+{
+    const Ref<Button>* buttons[] = {&ui->btLevel_1, &ui->btLevel0, &ui->btLevel1, &ui->btLevel2, &ui->btLevel3,
+                                    &ui->btLevel4,  &ui->btLevel5, &ui->btLevel6, &ui->btLevel7, &ui->btLevel8,
+                                    &ui->btLevel9,  &ui->btLevel10, &ui->btLevel11, &ui->btLevel12};
+    return level >= -1 && level <= 12 ? *buttons[level + 1] : Ref<Button>();
+}
+
 std::string BattleFixture::ProgressFile() const
 {
     return dataFolder + "gm.dat";

@@ -59,6 +59,9 @@ public:
     void PressEscape();
     // Clicks a button as the player would (raises its click event).
     static void Click(const Ref<Button>& button);
+    // The button of a level, -1 to 12.
+    Ref<Button> LevelButton(int level) const;
+    void ClickLevel(int level) { Click(LevelButton(level)); }
     std::string ProgressFile() const;
 
     // Services first: the scene must go before anything it is registered with.

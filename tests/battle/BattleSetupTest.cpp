@@ -21,13 +21,7 @@ struct Menu : BattleFixture {
         Start();
         ui->gameData.maxLevel = maxLevel;
     }
-    void Level(int level)
-    {
-        const Ref<Button>* buttons[] = {&ui->btLevel_1, &ui->btLevel0, &ui->btLevel1, &ui->btLevel2, &ui->btLevel3,
-                                        &ui->btLevel4,  &ui->btLevel5, &ui->btLevel6, &ui->btLevel7, &ui->btLevel8,
-                                        &ui->btLevel9,  &ui->btLevel10, &ui->btLevel11, &ui->btLevel12};
-        Click(*buttons[level + 1]);
-    }
+    void Level(int level) { ClickLevel(level); }
     bool RefusalPlaying() const
     {
         return ui->audioSourceGame->IsPlaying() && ui->audioSourceGame->clip == ui->clipIncorrect;

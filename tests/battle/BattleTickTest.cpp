@@ -20,13 +20,7 @@ struct Battle : BattleFixture {
         Start();
         ui->gameData.maxLevel = 14;
     }
-    void StartLevel(int level)
-    {
-        const Ref<Button>* buttons[] = {&ui->btLevel_1, &ui->btLevel0, &ui->btLevel1, &ui->btLevel2, &ui->btLevel3,
-                                        &ui->btLevel4,  &ui->btLevel5, &ui->btLevel6, &ui->btLevel7, &ui->btLevel8,
-                                        &ui->btLevel9,  &ui->btLevel10, &ui->btLevel11, &ui->btLevel12};
-        Click(*buttons[level + 1]);
-    }
+    void StartLevel(int level) { ClickLevel(level); }
     std::size_t Orcs() const { return ui->listEnemyWarrior.size(); }
     // A seed whose first Range(0, 3) draw, the wave's choice of orc kind, is `index`.
     static std::uint64_t SeedDrawing(int index)
