@@ -2,7 +2,6 @@
 #include "powers/Joystick.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "battle/CanvasUI.h"
 #include "battle/LevelTable.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The battle fixture made tappable: a physics world for the taps' rays, the canvas laid out with
 // pointer routing, the unit buttons and the joystick on the battle screen, and colliders on the
-// markers of stage 0 (levels -1 and 0). Frames are 1/32 s, so each one steps physics once.
+// markers of stage 0 (levels -1 and 0). Frames are 1/32 s, so each one steps physics at least once.
 //
 // Stage 0 as seen from its camera at (0, 20, -30), looking along +z and 30 degrees down:
 //   meadow        PlaneFloor "Meadow", the ground x -40..40, z 0..50, top at y 0
