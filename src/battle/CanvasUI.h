@@ -25,6 +25,7 @@
 #include "platform/Color.h"
 #include "platform/GameData.h"
 #include "platform/Math.h"
+#include "platform/PointerHandler.h"
 #include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "powers/CamData.h"
@@ -57,7 +58,7 @@ class Warrior;
 
 using Timestamp = std::optional<double>;   // seconds on the scene clock; empty: not running
 
-class CanvasUI : public Behaviour {
+class CanvasUI : public Behaviour, public PointerHandler {
 public:
     CanvasUI();
     CanvasUI(const CanvasUI&) = default;
@@ -238,6 +239,13 @@ public:
     void OnClickBtCavalry();
     void OnClickBtElf();
     void ClearColor();
+    // Pays for and places one warrior of the selected kind at a world point; refused with the
+    // refusal cue on a spot the kind may not take or without the gold; nothing once there is a
+    // result. `isOnGate` covers tower spots too.
+    void CreateWarrior(Vector3 position, bool isOnGate, bool isNoArcher, bool isOnTower);
+    // Presses that begin on the battle screen's own panels (not on a button or the joystick) come
+    // here; their release is a tap on the battlefield.
+    void OnPointerUp(const PointerEvent& event) override;
 
     // ---- special powers -------------------------------------------------------------------------
     void CreateFrendly();

@@ -1,21 +1,43 @@
-// Choosing the kind of warrior the next tap places, with the training level's tutorial steps.
+// Unit placement: choosing the kind of warrior the next tap places, resolving a tap on the
+// battlefield through the marker under it, and paying for and placing the warrior; with the
+// training level's tutorial steps.
+#include <array>
+
 #include "battle/CanvasUI.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
 #include "platform/SphereCollider.h"
 #include "powers/HandClick.h"
 #include "powers/Markers.h"
+#include "units/Warrior.h"
 
 namespace gw {
 
 namespace {
 
 enum Kind { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
+constexpr std::array<int, 4> GoldCost = {100, 120, 150, 160};   // by kind
 
-bool Shown(const Image* image)
+constexpr const char* TutorialTowerCode = "FirstArcher";
+constexpr const char* TutorialGroundCode = "FirstSword";
+
+template <class T>
+bool Shown(const T* component)
 {
-    return image && image->gameObject().ActiveSelf();
+    return component && component->gameObject().ActiveSelf();
+}
+
+// The first behaviour on the object, in component order; whatever it is decides what the tap means.
+Behaviour* FirstBehaviour(const GameObject& object)
+{
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) return behaviour;
+    }
+    return nullptr;
 }
 
 // Moves a tutorial hand over the screen point of a handle and shows it.
@@ -78,6 +100,81 @@ void CanvasUI::ClearColor()
     for (const Ref<GameObject>* panel : {&btArrowPanel, &btCavalryPanel, &btHeavyPanel, &btElfPanel}) {
         SetPanelAlpha(*panel, 0);
     }
+}
+
+void CanvasUI::OnPointerUp(const PointerEvent& event)
+{
+    // 1. A press on the rate-us prompt's own background dismisses it; the tap still counts.
+    if (GameObject* rateUs = pnlRateUs.Get(); rateUs && rateUs->ActiveSelf() && event.pressedObject.Get() == rateUs) {
+        rateUs->SetActive(false);
+    }
+
+    // 2. What lies under the pointer where it was let go.
+    const Camera* camera = GetCamera();
+    const PhysicsWorld* physics = scene().services.Get<PhysicsWorld>();
+    if (!camera || !physics) return;
+    const std::optional<RaycastHit> hit = physics->Raycast(camera->ScreenPointToRay(event.position));
+    if (!hit || !hit->gameObject) return;
+
+    // 3 and 4. The marker there; the tutorial advances on its own marker whatever comes next.
+    Behaviour* marker = FirstBehaviour(*hit->gameObject);
+    bool isOnGate = false;
+    bool isNoArcher = false;
+    bool isOnTower = false;
+    if (const auto* ground = dynamic_cast<const PlaneFloor*>(marker)) {
+        if (HandClick* hand = imgHandClickSword.Get(); ground->kod == TutorialGroundCode && Shown(hand)) {
+            hand->gameObject().SetActive(false);
+            gameData.isCompleteLevel1 = true;
+            Save(gameData);
+        }
+        isNoArcher = ground->noArcher;
+    } else if (const auto* tower = dynamic_cast<const ArcherTower*>(marker)) {
+        if (HandClick* hand = imgHandClickArcher.Get(); tower->kod == TutorialTowerCode && Shown(hand)) {
+            hand->gameObject().SetActive(false);
+            if (Image* arrow = imgArrowSelectSword.Get()) arrow->gameObject().SetActive(true);
+        }
+        isOnGate = true;
+        isOnTower = true;
+    } else if (dynamic_cast<const Gate*>(marker)) {
+        isOnGate = true;
+    } else {
+        return;
+    }
+
+    // 5. At the exact surface point.
+    CreateWarrior(hit->point, isOnGate, isNoArcher, isOnTower);
+}
+
+void CanvasUI::CreateWarrior(Vector3 position, bool isOnGate, bool isNoArcher, bool isOnTower)
+{
+    if (result != EResult::Deafult) return;
+    const int kind = createWarriorIndex;
+    const bool isArcher = kind == Archer;
+    if ((!isArcher && isOnGate) || (isArcher && isNoArcher)) {
+        RefusalCue();
+        return;
+    }
+    if (kind < 0 || static_cast<std::size_t>(kind) >= GoldCost.size()) return;
+    const int cost = GoldCost[static_cast<std::size_t>(kind)];
+    if (gold < cost) {
+        RefusalCue();
+        return;
+    }
+    // A kind whose template is missing from the scene places nothing and costs nothing.
+    const Warrior* original = static_cast<std::size_t>(kind) < listFirstWarrior.size()
+                                  ? listFirstWarrior[static_cast<std::size_t>(kind)].Get()
+                                  : nullptr;
+    if (!original) return;
+
+    gold -= cost;
+    ShowGold();
+    // Configured before it is activated, so its start-up sees where it stands.
+    Warrior& clone = scene().Instantiate(*original);
+    clone.transform().SetPosition(position);
+    clone.SetOnGate(isOnGate);
+    clone.SetOnTower(isOnTower);
+    clone.gameObject().SetActive(true);
+    listWarrior.emplace_back(clone);
 }
 
 } // namespace gw

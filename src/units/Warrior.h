@@ -20,6 +20,17 @@ public:
     bool isOnGate = false;               // on the castle gate or a tower
     bool isOnTower = false;
     std::optional<double> WaitTime;      // while set (scene-clock seconds), the unit stands still
+
+    // Placement flags, set before the unit's start-up. A unit on the walls reaches 30 until its
+    // start-up settles the reach of its kind.
+    bool IsOnGate() const { return isOnGate; }
+    bool IsOnTower() const { return isOnTower; }
+    void SetOnGate(bool value)
+    {
+        if (value) fightDistance = 30;
+        isOnGate = value;
+    }
+    void SetOnTower(bool value) { isOnTower = value; }
 };
 
 } // namespace gw

@@ -1,0 +1,44 @@
+#pragma once
+// The on-screen joystick that moves the battle camera of the current stage. It sits on a
+// rectangle of the battle screen; its knob follows the finger along one axis, and the drag becomes
+// a movement command that ramps up while the finger keeps pushing one way.
+//
+// Axes: the joystick's own right, forward and up in world space. The canvas is a screen overlay, so
+// for an unrotated element these are the world x, z and y axes.
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/PointerHandler.h"
+#include "platform/Ref.h"
+
+namespace gw {
+
+class CanvasUI;
+class Image;
+
+class Joystick : public Behaviour, public PointerHandler {
+public:
+    Joystick() = default;
+    Joystick(const Joystick&) = default;
+
+    Ref<Image> imgMove;              // the knob, a child image; may be empty
+    Vector3 v3imgMovePosition;       // the knob's home, its world position at start-up
+    Ref<CanvasUI> canvasUI;
+    // The movement command: 0 at rest, 1 to 5 (or -1 to -5) while dragged. Positive is a drag to
+    // the left on horizontal levels and upward on vertical ones.
+    float moveZ = 0;
+
+    void OnDrag(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+
+protected:
+    void Start() override;
+    // Neither looks at the pause: a command still held keeps moving the camera.
+    void Update(float deltaSeconds) override;
+    void FixedUpdate(float deltaSeconds) override;
+
+private:
+    void MoveCamera(float deltaSeconds) const;
+};
+
+} // namespace gw
