@@ -2,6 +2,7 @@
 // rate-us prompt, the privacy page and the promotion panel.
 #include "battle/CanvasUI.h"
 #include "links/PnlTRX.h"
+#include "powers/PanelAlphaCode.h"
 #include "platform/BuildConfig.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
@@ -90,7 +91,11 @@ void CanvasUI::MoreGames()
 
 void CanvasUI::OnClickRateUs()
 {
-    if (GameObject* panel = pnlRateUs.Get()) panel->SetActive(true);
+    GameObject* panel = pnlRateUs.Get();
+    if (!panel) return;
+    // From fully transparent, so the prompt fades in once shown.
+    if (PanelAlphaCode* fade = panel->GetComponent<PanelAlphaCode>()) fade->SetAlpha(0);
+    panel->SetActive(true);
 }
 
 void CanvasUI::OnClickRateUsOK()

@@ -3,6 +3,8 @@
 #include "battle/BattleFixture.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
+#include "platform/CanvasGroup.h"
+#include "powers/PanelAlphaCode.h"
 #include "platform/BuildConfig.h"
 #include "platform/Log.h"
 
@@ -101,4 +103,25 @@ TEST(Links, PanelsOpenTheirPagesAndCopyTheirLines)
               (std::vector<std::string>{std::string(config::PromotedSite),
                                         std::string(config::StorePagePrefix) + newGame.packagename,
                                         std::string(config::DeveloperPage), std::string(config::PrivacyPage)}));
+}
+
+TEST(Links, TheRateUsPromptFadesInAndLeadsToTheStorePage)
+{
+    BattleFixture f;
+    GameObject& prompt = *f.ui->pnlRateUs.Get();
+    CanvasGroup& group = prompt.AddComponent<CanvasGroup>();
+    prompt.AddComponent<PanelAlphaCode>();
+    f.Start();
+    group.SetAlpha(1);
+    f.ui->OnClickRateUs();
+    EXPECT_TRUE(prompt.ActiveSelf());
+    EXPECT_FLOAT_EQ(group.Alpha(), 0);
+    f.Run(3);
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+    f.ui->OnClickRateUsOK();
+    EXPECT_FALSE(prompt.ActiveSelf());
+    EXPECT_EQ(f.system.openedUrls, (std::vector<std::string>{std::string(config::GameStorePage)}));
+    f.ui->OnClickRateUs();
+    f.ui->OnClickLater();
+    EXPECT_FALSE(prompt.ActiveSelf());
 }
