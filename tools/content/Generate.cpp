@@ -1,7 +1,10 @@
 #include "content/Generate.h"
 
-#include "content/Characters.h"
 #include "content/GltfWriter.h"
+#include "content/ModelCatalog.h"
+#include "content/Sprites.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,25 +14,65 @@ namespace gw::gen {
 
 namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+namespace fs = std::filesystem;
+
+bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::filesystem::create_directories(path.parent_path());
+    fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) std::fprintf(stderr, "gw_content_gen: cannot write %s\n", path.c_str());
     return bool(out);
 }
 
+bool WriteJson(const fs::path& path, const nlohmann::json& doc)
+{
+    std::string text = doc.dump(2) + "\n";
+    return WriteFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+bool GenerateModels(const fs::path& folder)
+{
+    bool ok = true;
+    nlohmann::json models = nlohmann::json::object();
+    for (const std::string& name : ModelNames()) {
+        BuiltModel built = BuildModel(name);
+        std::vector<std::uint8_t> glb = WriteGlb(built.model);
+        std::string problem = CheckGlb(glb, built.manifest);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "gw_content_gen: %s.glb: %s\n", name.c_str(), problem.c_str());
+            ok = false;
+        }
+        ok = WriteFile(folder / (name + ".glb"), glb) && ok;
+        models[name] = built.manifest;
+    }
+    nlohmann::json doc{{"format", "glTF 2.0 binary"},
+                       {"frame", "right-handed, +y up, metres; characters face +z; the root node is never animated"},
+                       {"models", models}};
+    return WriteJson(folder / "manifest.json", doc) && ok;
+}
+
+bool GenerateSprites(const fs::path& folder)
+{
+    bool ok = true;
+    nlohmann::json sprites = nlohmann::json::object();
+    for (const SpriteInfo& info : Sprites()) {
+        ok = WriteFile(folder / (info.name + ".png"), DrawSprite(info).Png()) && ok;
+        nlohmann::json entry{{"file", info.name + ".png"}, {"width", info.width}, {"height", info.height}};
+        if (info.border != std::array<int, 4>{0, 0, 0, 0}) entry["border"] = info.border;
+        sprites[info.name] = entry;
+    }
+    nlohmann::json doc{{"border", "nine-slice insets in pixels: left, top, right, bottom"}, {"sprites", sprites}};
+    return WriteJson(folder / "manifest.json", doc) && ok;
+}
+
 }  // namespace
 
-bool GenerateAll(const std::string& folder)
+bool GenerateAll(const std::string& contentFolder)
 {
-    std::filesystem::path root(folder);
-    bool ok = true;
-    for (const CharacterInfo& info : Characters()) {
-        if (info.mounted) continue;
-        ok = WriteFile(root / "models" / (info.name + ".glb"), WriteGlb(BuildCharacter(info))) && ok;
-    }
+    fs::path root(contentFolder);
+    bool ok = GenerateModels(root / "models");
+    ok = GenerateSprites(root / "sprites") && ok;
     return ok;
 }
 
