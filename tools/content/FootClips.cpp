@@ -25,9 +25,9 @@ Look LookFor(FightStyle style)
     case FightStyle::TwinBlades:
         return {{10, 12, 0, 25, 130}, {10, 12, 0, 25, 130}, {40, 14, 12, 80, 55}, {40, 14, 12, 80, 55}};
     case FightStyle::Axe:
-        return {{6, 14, 0, 20, 160}, {10, 10, 0, 30, 140}, {40, 22, 10, 60, 30}, {60, 15, 0, 85, 15}};
-    case FightStyle::Club:
-        return {{5, 16, 0, 20, 160}, {8, 14, 0, 25, 135}, {35, 25, 10, 50, 40}, {35, 25, 0, 110, -35}};
+        return {{6, 14, 0, 20, 160}, {10, 10, 0, 30, 110}, {40, 22, 10, 60, 30}, {60, 15, 0, 85, 15}};
+    case FightStyle::Club:   // too long to hang from the hand: carried on the shoulder
+        return {{5, 16, 0, 20, 160}, {25, 22, 0, 115, -30}, {35, 25, 10, 50, 40}, {35, 25, 0, 110, -35}};
     case FightStyle::Bow:
     case FightStyle::Staff:
     case FightStyle::Polearm:
@@ -292,12 +292,14 @@ Swing Overhead(const FootUnit& u)
     const Look g = LookFor(u.style);
     const bool club = u.style == FightStyle::Club;
     const bool twin = u.style == FightStyle::TwinBlades;
-    Arm up{165, 22, 0, 55, club ? -60.0f : -45.0f}, down{60, 8, 25, 5, club ? 135.0f : 118.0f};
+    // The blow ends level with the enemy's body, above the ground even for a stooped orc.
+    const float hunch = u.body.hunchDegrees;
+    Arm up{165, 22, 0, 55, club ? -60.0f : -45.0f}, down{70, 8, 25, 5, (club ? 100.0f : 112.0f) - hunch};
     Arm shieldUp{55, 10, 30, 80, 0}, shieldDown{30, 16, 15, 70, 0};
     Arm freeUp{60, 30, 0, 60, 60}, freeDown{20, 40, 0, 40, 150};
     const Arm& lu = twin ? up : u.style == FightStyle::SwordShield ? shieldUp : freeUp;
     const Arm& ld = twin ? down : u.style == FightStyle::SwordShield ? shieldDown : freeDown;
-    const float pitch = club ? 24.0f : 16.0f;
+    const float pitch = (club ? 20.0f : 16.0f) - 0.5f * hunch;
     return {Keys<Arm>{{0, g.guardL}, {0.35f, lu}, {0.55f, ld}, {0.72f, ld}, {1.0f, g.guardL}},
             Keys<Arm>{{0, g.guardR}, {0.35f, up}, {0.55f, down}, {0.72f, down}, {1.0f, g.guardR}},
             Keys<glm::vec3>{{0, {6, 10, 0}}, {0.35f, {-8, -14, 0}}, {0.55f, {pitch, 14, 0}}, {0.72f, {pitch - 2, 12, 0}},
@@ -457,7 +459,8 @@ void SettleOnGround(Model& model, int animation, int lift, float lyingFrom)
     if (!move) return;
     for (std::size_t i = 0; i < anim.times.size(); ++i) {
         float t = anim.times[i];
-        Bounds b = PoseBounds(model, WorldMatrices(model, animation, t), true);
+        // Lying, held gear rests on the ground too; falling, only the body counts.
+        Bounds b = PoseBounds(model, WorldMatrices(model, animation, t), t < lyingFrom);
         if (b.Empty()) continue;
         float shift = t >= lyingFrom ? -b.min.y : std::max(0.0f, -b.min.y);
         // The lift node's parent may be turned (a rider's saddle): move along the parent's up.

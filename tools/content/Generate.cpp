@@ -2,10 +2,14 @@
 
 #include "content/GltfWriter.h"
 #include "content/ModelCatalog.h"
+#include "content/Music.h"
+#include "content/Sounds.h"
 #include "content/Sprites.h"
+#include "content/WavWriter.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +70,41 @@ bool GenerateSprites(const fs::path& folder)
     return WriteJson(folder / "manifest.json", doc) && ok;
 }
 
+nlohmann::json AudioEntry(const std::string& name, const Audio& audio, bool loop)
+{
+    double seconds = double(audio.Frames()) / double(audio.rate);
+    return {{"file", name + ".wav"}, {"seconds", std::round(seconds * 1000.0) / 1000.0}, {"loop", loop},
+            {"rate", audio.rate}, {"channels", audio.channels}};
+}
+
+bool GenerateSounds(const fs::path& folder)
+{
+    bool ok = true;
+    nlohmann::json sounds = nlohmann::json::object();
+    for (const SoundInfo& info : SoundList()) {
+        Audio audio = BuildSound(info.name);
+        ok = WriteFile(folder / (info.name + ".wav"), WriteWav(audio)) && ok;
+        sounds[info.name] = AudioEntry(info.name, audio, info.loop);
+    }
+    return WriteJson(folder / "manifest.json", nlohmann::json{{"sounds", sounds}}) && ok;
+}
+
+bool GenerateMusic(const fs::path& folder)
+{
+    bool ok = true;
+    nlohmann::json tracks = nlohmann::json::object();
+    for (const std::string& name : MusicNames()) {
+        Score score = ComposeTrack(name);
+        Audio audio = RenderScore(score);
+        ok = WriteFile(folder / (name + ".wav"), WriteWav(audio)) && ok;
+        nlohmann::json entry = AudioEntry(name, audio, true);
+        entry["bpm"] = score.bpm;
+        entry["bars"] = score.bars;
+        tracks[name] = entry;
+    }
+    return WriteJson(folder / "manifest.json", nlohmann::json{{"tracks", tracks}}) && ok;
+}
+
 }  // namespace
 
 bool GenerateAll(const std::string& contentFolder)
@@ -73,6 +112,8 @@ bool GenerateAll(const std::string& contentFolder)
     fs::path root(contentFolder);
     bool ok = GenerateModels(root / "models");
     ok = GenerateSprites(root / "sprites") && ok;
+    ok = GenerateSounds(root / "sounds") && ok;
+    ok = GenerateMusic(root / "music") && ok;
     return ok;
 }
 

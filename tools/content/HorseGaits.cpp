@@ -42,7 +42,7 @@ void HorseStand(HorsePoser& h, float t, float alert)
     h.Body(glm::vec3(0, -0.01f + 0.008f * br * calm, 0), glm::vec3(0, 0, 0));
     h.Neck(glm::vec3(-4 * alert + 3 * br * calm + 4 * alert * Wave(t, 1.2f), 4 * Wave(t, 3.0f, 0.3f) * calm, 0));
     h.Head(glm::vec3(4 * Wave(t, 1.5f) * calm - 8 * alert, 0, 0));
-    h.Tail(glm::vec3(10 + 4 * br, 18 * Wave(t, 1.5f) * calm + 25 * alert * Wave(t, 0.6f), 0));
+    h.Tail(glm::vec3(10 + 4 * br * calm, 18 * Wave(t, 1.5f) * calm + 25 * alert * Wave(t, 0.6f), 0));
     for (int leg = 0; leg < 4; ++leg) {
         glm::vec3 at = h.RestHoof(leg);
         // An alert horse paws the ground with its front left hoof.

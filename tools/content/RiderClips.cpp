@@ -194,9 +194,9 @@ RiderSwing SecondAttack(const Rider& r)
     const Arm& l = r.shield ? shieldIn : g.guardL;
     if (r.weapon == RiderWeapon::Lance)   // raised high, then stabbed down
         return {Keys<Arm>{{0, g.guardL}, {0.55f, l}, {1.0f, g.guardL}},
-                Keys<Arm>{{0, g.guardR}, {0.35f, {150, 22, 0, 60, 70}}, {0.6f, {70, 14, 15, 10, 125}},
-                          {0.75f, {68, 14, 15, 10, 125}}, {1.0f, g.guardR}},
-                Keys<glm::vec3>{{0, {9, 6, 0}}, {0.35f, {-6, -8, 0}}, {0.6f, {24, 6, -8}}, {0.75f, {22, 6, -8}},
+                Keys<Arm>{{0, g.guardR}, {0.35f, {150, 22, 0, 60, 70}}, {0.6f, {70, 14, 15, 10, 96}},
+                          {0.75f, {68, 14, 15, 10, 96}}, {1.0f, g.guardR}},
+                Keys<glm::vec3>{{0, {9, 6, 0}}, {0.35f, {-6, -8, 0}}, {0.6f, {16, 6, -8}}, {0.75f, {15, 6, -8}},
                                 {1.0f, {9, 6, 0}}}};
     return {Keys<Arm>{{0, g.guardL}, {0.6f, l}, {1.0f, g.guardL}},
             Keys<Arm>{{0, g.guardR}, {0.38f, {85, 62, -55, 35, 95}}, {0.6f, {85, 32, 68, 10, 95}},

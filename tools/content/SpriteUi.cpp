@@ -17,7 +17,7 @@ void Button(Canvas& c, bool pressed)
     Shape body = RoundRect(V(3, 3 + drop), V(w - 3, h - 6 + drop), 18);
     if (!pressed) c.Fill(RoundRect(V(3, 7), V(w - 3, h - 2), 18), 0x0e1a3a);   // the button's edge below it
     c.Fill(body, Linear(V(0, 3 + drop), V(0, h - 6 + drop), Hex(pressed ? 0x3a62b8 : 0x5a8ae8), Hex(pressed ? 0x1a3270 : 0x24479a)));
-    if (!pressed) c.Fill(RoundRect(V(10, 7), V(w - 10, h * 0.45f), 12), 0xffffff, 0.16f);
+    if (!pressed) c.Fill(RoundRect(V(10, 7), V(w - 10, 21), 7), 0xffffff, 0.16f);   // inside the top border
     c.Stroke(Grow(body, -1.5f), 3, Linear(V(0, 3), V(0, h), Hex(0xffe08a), Hex(0xb07a20)));
 }
 
@@ -29,7 +29,7 @@ void Panel(Canvas& c)
     c.Fill(frame, Linear(V(0, 4), V(0, s), Hex(0x6a4628), Hex(0x3a2414)));
     c.Stroke(Grow(frame, -2), 4, 0xd8a850);
     Shape paper = RoundRect(V(24, 24), V(s - 24, s - 24), 14);
-    c.Fill(paper, Radial(V(s / 2, s / 2), s * 0.7f, Hex(0xf6ead0), Hex(0xdcc69a)));
+    c.Fill(paper, Linear(V(0, 24), V(0, s - 24), Hex(0xf6ead0), Hex(0xdcc69a)));
     c.Stroke(paper, 2, 0x8a6a3a, 0.8f);
     for (float x : {14.0f, s - 14})
         for (float y : {14.0f, s - 14}) {
@@ -44,7 +44,7 @@ void LevelButton(Canvas& c)
     Shape tile = RoundRect(V(6, 6), V(s - 6, s - 10), 26);
     c.Fill(RoundRect(V(6, 12), V(s - 6, s - 4), 26), 0x1a1e2a);
     c.Fill(tile, Linear(V(0, 6), V(0, s - 10), Hex(0x8a96b0), Hex(0x465068)));
-    c.Fill(RoundRect(V(14, 12), V(s - 14, s * 0.42f), 18), 0xffffff, 0.14f);
+    c.Fill(RoundRect(V(14, 12), V(s - 14, 32), 14), 0xffffff, 0.14f);   // inside the top border
     c.Stroke(Grow(tile, -2), 4, Linear(V(0, 6), V(0, s), Hex(0xffe08a), Hex(0xb07a20)));
 }
 
@@ -158,7 +158,7 @@ void HealthBar(Canvas& c, bool fill)
     }
     Shape bar = RoundRect(V(3, 3), V(w - 3, h - 3), 8);
     c.Fill(bar, Linear(V(0, 3), V(0, h - 3), Hex(0x8af070), Hex(0x2a9a2a)));
-    c.Fill(RoundRect(V(6, 5), V(w - 6, h * 0.45f), 4), 0xffffff, 0.35f);
+    c.Fill(RoundRect(V(6, 5), V(w - 6, 9), 2), 0xffffff, 0.35f);
 }
 
 void Dial(Canvas& c, bool fill)
