@@ -104,12 +104,13 @@ Model CastleGate()
     }
     Merlons(b, s.face, -4, 4, top, 1.8f, 0.4f, 0.9f);
     Merlons(b, s.face, -4, 4, top, -1.8f, 0.4f, 0.6f);
-    // Two round turrets frame the gate, capped with blue cones.
-    for (float x : {-4.3f, 4.3f}) {
-        b.Frustum(s.face, glm::vec3(x, 0, 1.4f), 1.25f, 1.1f, 8.4f, 10);
-        b.Frustum(s.trim, glm::vec3(x, 8.2f, 1.4f), 1.15f, 1.35f, 0.35f, 10);
-        b.Frustum(s.roof, glm::vec3(x, 8.55f, 1.4f), 1.4f, 0.0f, 2.4f, 10);
-        b.Box(s.slit, glm::vec3(x, 5.2f, 2.5f), glm::vec3(0.18f, 0.9f, 0.06f));
+    // Two round turrets stand proud of the front corners, capped with blue cones; with them the
+    // gatehouse is 8.6 m wide.
+    for (float x : {-3.3f, 3.3f}) {
+        b.Frustum(s.face, glm::vec3(x, 0, 2.2f), 1.05f, 0.95f, 8.4f, 10);
+        b.Frustum(s.trim, glm::vec3(x, 8.2f, 2.2f), 0.98f, 1.15f, 0.35f, 10);
+        b.Frustum(s.roof, glm::vec3(x, 8.55f, 2.2f), 1.2f, 0.0f, 2.2f, 10);
+        b.Box(s.slit, glm::vec3(x, 5.2f, 3.2f), glm::vec3(0.16f, 0.9f, 0.06f));
     }
     // A blue banner with a gold device above the arch.
     b.Box(s.cloth, glm::vec3(0, 6.0f, 2.04f), glm::vec3(1.2f, 1.6f, 0.05f));

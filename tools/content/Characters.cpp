@@ -137,8 +137,8 @@ Model BuildFoot(const CharacterInfo& info, const FootDesign& d)
         AddNockedArrow(model, hu.handNode[1], k);
         unit.arrowJoint = rig.Add(model, model.FindNode("arrow_nocked"), false, true);
     }
-    std::vector<ClipSpec> clips = info.layout == ClipLayout::Archer ? ArcherClips(unit) : MeleeClips(unit);
-    for (const ClipSpec& clip : clips) AddClip(model, rig, clip);
+    std::vector<ClipPlan> clips = info.layout == ClipLayout::Archer ? ArcherClips(unit) : MeleeClips(unit);
+    for (const ClipPlan& clip : clips) AddClip(model, rig, clip);
     for (int i = 0; i < int(model.animations.size()); ++i) {
         const std::string& n = model.animations[i].name;
         if (n == "death1") SettleOnGround(model, i, model.FindNode("pelvis"), 1.0f);

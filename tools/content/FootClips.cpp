@@ -92,7 +92,7 @@ void Locomotion(BodyPoser& b, const FootUnit& u, float t, float period, float du
 
 // ---- clips shared by melee units and archers ------------------------------------------------
 
-ClipSpec Idle(const FootUnit& u)
+ClipPlan Idle(const FootUnit& u)
 {
     return {"idle", 2.0f, true, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -109,7 +109,7 @@ ClipSpec Idle(const FootUnit& u)
             }};
 }
 
-ClipSpec Walk(const FootUnit& u)
+ClipPlan Walk(const FootUnit& u)
 {
     return {"walk", 1.0f, true, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -117,7 +117,7 @@ ClipSpec Walk(const FootUnit& u)
             }};
 }
 
-ClipSpec Run(const FootUnit& u)
+ClipPlan Run(const FootUnit& u)
 {
     return {"run", 0.6f, true, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -125,7 +125,7 @@ ClipSpec Run(const FootUnit& u)
             }};
 }
 
-ClipSpec IdleAlert(const FootUnit& u)
+ClipPlan IdleAlert(const FootUnit& u)
 {
     return {"idle_alert", 1.2f, true, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -142,7 +142,7 @@ ClipSpec IdleAlert(const FootUnit& u)
             }};
 }
 
-ClipSpec HitReact(const FootUnit& u)
+ClipPlan HitReact(const FootUnit& u)
 {
     return {"hit_react", 0.5f, false, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -161,7 +161,7 @@ ClipSpec HitReact(const FootUnit& u)
             }};
 }
 
-ClipSpec Victory(const FootUnit& u)
+ClipPlan Victory(const FootUnit& u)
 {
     return {"victory", 1.6f, true, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -214,7 +214,7 @@ void LyingOnFront(BodyPoser& b, const FootUnit& u)
     b.SetArm(R, Arm{0, 80, 0, 30, 180});
 }
 
-ClipSpec Death1(const FootUnit& u)
+ClipPlan Death1(const FootUnit& u)
 {
     return {"death1", 1.6f, false, [u](float t, Pose& p) {
                 Pose stand(p.size()), lie(p.size());
@@ -242,7 +242,7 @@ ClipSpec Death1(const FootUnit& u)
             }};
 }
 
-ClipSpec Death2(const FootUnit& u)
+ClipPlan Death2(const FootUnit& u)
 {
     return {"death2", 1.8f, false, [u](float t, Pose& p) {
                 Pose stand(p.size()), kneel(p.size()), lie(p.size());
@@ -329,7 +329,7 @@ Swing Sweep(const FootUnit& u)
             Keys<float>{{0, 0}, {0.38f, 0.2f}, {0.6f, 1}, {0.8f, 1}, {1.0f, 0}}};
 }
 
-ClipSpec Attack(const FootUnit& u, const char* name, float seconds, const Swing& swing)
+ClipPlan Attack(const FootUnit& u, const char* name, float seconds, const Swing& swing)
 {
     return {name, seconds, false, [u, seconds, swing](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -350,7 +350,7 @@ ClipSpec Attack(const FootUnit& u, const char* name, float seconds, const Swing&
             }};
 }
 
-ClipSpec Block(const FootUnit& u)
+ClipPlan Block(const FootUnit& u)
 {
     return {"block", 0.8f, false, [u](float t, Pose& p) {
                 BodyPoser b(u.body, p);
@@ -362,7 +362,7 @@ ClipSpec Block(const FootUnit& u)
                 b.Head(glm::vec3(-4 + 6 * up, 4, 0));
                 Arm l, r;
                 switch (u.style) {
-                case FightStyle::SwordShield: l = {75, 4, 38, 85, 0}; r = {30, 22, 0, 95, 30}; break;
+                case FightStyle::SwordShield: l = {65, 4, 35, 70, 0}; r = {30, 22, 0, 95, 30}; break;
                 case FightStyle::TwinBlades: l = r = Arm{70, 10, 40, 80, 10}; break;
                 case FightStyle::Club: l = {60, 15, 40, 75, 40}; r = {65, 15, 40, 70, 80}; break;
                 default: l = {60, 15, 30, 90, 0}; r = {70, 10, 35, 80, 5}; break;
@@ -374,7 +374,7 @@ ClipSpec Block(const FootUnit& u)
 
 // ---- archers ----------------------------------------------------------------------------------
 
-ClipSpec Shoot(const FootUnit& u)
+ClipPlan Shoot(const FootUnit& u)
 {
     return {"shoot", ShootSeconds, false, [u](float t, Pose& p) {
                 const Humanoid& h = u.body;
@@ -413,7 +413,7 @@ ClipSpec Shoot(const FootUnit& u)
 }
 
 // Archers carry an arrow on the string only while drawing: every other clip hides it.
-ClipSpec HideArrow(const FootUnit& u, ClipSpec clip)
+ClipPlan HideArrow(const FootUnit& u, ClipPlan clip)
 {
     if (u.arrowJoint < 0) return clip;
     PoseFunction inner = clip.pose;
@@ -427,7 +427,7 @@ ClipSpec HideArrow(const FootUnit& u, ClipSpec clip)
 
 }  // namespace
 
-std::vector<ClipSpec> MeleeClips(const FootUnit& u)
+std::vector<ClipPlan> MeleeClips(const FootUnit& u)
 {
     float second = u.attackSeconds * 1.1f;
     return {Idle(u),
@@ -443,7 +443,7 @@ std::vector<ClipSpec> MeleeClips(const FootUnit& u)
             Death2(u)};
 }
 
-std::vector<ClipSpec> ArcherClips(const FootUnit& u)
+std::vector<ClipPlan> ArcherClips(const FootUnit& u)
 {
     return {HideArrow(u, Idle(u)),      HideArrow(u, Walk(u)),    HideArrow(u, Run(u)),
             HideArrow(u, IdleAlert(u)), HideArrow(u, HitReact(u)), Shoot(u),

@@ -21,8 +21,8 @@ struct FootUnit {
     float attackSeconds = 1.0f;   // the first attack's length: it sets the pace of the blows
 };
 
-std::vector<ClipSpec> MeleeClips(const FootUnit& unit);
-std::vector<ClipSpec> ArcherClips(const FootUnit& unit);
+std::vector<ClipPlan> MeleeClips(const FootUnit& unit);
+std::vector<ClipPlan> ArcherClips(const FootUnit& unit);
 
 // Times, in seconds, at which a shoot clip releases its arrow, and its length.
 constexpr float ShootReleaseSeconds = 0.6f;

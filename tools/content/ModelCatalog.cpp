@@ -58,6 +58,13 @@ json Describe(const Model& m, const CharacterInfo* unit)
         if (node >= 0) markers[name] = Vec(glm::vec3(rest[node][3]));
     }
     if (!markers.empty()) entry["markers"] = markers;
+    if (!unit) {
+        // Pieces the scene can move on their own: doors, dam stones and logs, cloth, flames.
+        json parts = json::array();
+        for (int child : m.nodes[0].children)
+            if (m.nodes[child].mesh >= 0) parts.push_back(m.nodes[child].name);
+        if (!parts.empty()) entry["parts"] = parts;
+    }
 
     if (unit) {
         entry["layout"] = LayoutName(unit->layout);

@@ -48,8 +48,18 @@ float Line(Score& s, const Key& k, const Part& p, float beat, const std::string&
 {
     std::istringstream in(text);
     std::string token;
+    const float start = beat;
+    auto checkBar = [&] {
+        // A miscounted bar would shift everything after it against the harmony.
+        float into = std::fmod(beat - start, float(s.beatsPerBar));
+        if (into > 1e-3f && into < float(s.beatsPerBar) - 1e-3f)
+            throw std::logic_error("a bar of " + s.name + " does not add up: \"" + text + "\"");
+    };
     while (in >> token) {
-        if (token == "|") continue;
+        if (token == "|") {
+            checkBar();
+            continue;
+        }
         std::size_t colon = token.find(':');
         if (colon == std::string::npos) throw std::logic_error("bad note " + token + " in " + s.name);
         std::string pitch = token.substr(0, colon);
@@ -63,6 +73,7 @@ float Line(Score& s, const Key& k, const Part& p, float beat, const std::string&
         }
         beat += beats;
     }
+    checkBar();
     return beat;
 }
 

@@ -37,7 +37,7 @@ Pose Blend(const Pose& a, const Pose& b, float u)
     return out;
 }
 
-void AddClip(Model& model, const Rig& rig, const ClipSpec& clip, float framesPerSecond)
+void AddClip(Model& model, const Rig& rig, const ClipPlan& clip, float framesPerSecond)
 {
     int frames = std::max(2, int(std::ceil(clip.seconds * framesPerSecond)) + 1);
     Animation anim;

@@ -40,7 +40,7 @@ struct Rig {
 using Pose = std::vector<JointPose>;
 using PoseFunction = std::function<void(float seconds, Pose& pose)>;
 
-struct ClipSpec {
+struct ClipPlan {
     std::string name;
     float seconds = 1;
     bool loop = false;
@@ -54,7 +54,7 @@ Pose Blend(const Pose& a, const Pose& b, float u);
 
 // Samples the clip at `framesPerSecond`, always including both ends. A looping clip's pose
 // function must give the same pose at 0 and at `seconds`.
-void AddClip(Model& model, const Rig& rig, const ClipSpec& clip, float framesPerSecond = 20);
+void AddClip(Model& model, const Rig& rig, const ClipPlan& clip, float framesPerSecond = 20);
 
 // sin(2 pi (t / period + phase)): exactly periodic, so loops close.
 float Wave(float t, float period, float phase = 0);

@@ -75,7 +75,7 @@ void Arms(BodyPoser& b, const Arm& l, const Arm& r)
 
 using RiderFn = std::function<void(float t, HorsePoser& h, BodyPoser& b)>;
 
-ClipSpec RiderClip(const Rider& r, const char* name, float seconds, bool loop, RiderFn fn)
+ClipPlan RiderClip(const Rider& r, const char* name, float seconds, bool loop, RiderFn fn)
 {
     return {name, seconds, loop, [r, fn](float t, Pose& p) {
                 HorsePoser h(r.horse, p);
@@ -86,7 +86,7 @@ ClipSpec RiderClip(const Rider& r, const char* name, float seconds, bool loop, R
 
 // ---- the clips ---------------------------------------------------------------------------------
 
-ClipSpec Idle(const Rider& r)
+ClipPlan Idle(const Rider& r)
 {
     return RiderClip(r, "idle", 3.0f, true, [r](float t, HorsePoser& h, BodyPoser& b) {
         HorseStand(h, t, 0);
@@ -99,7 +99,7 @@ ClipSpec Idle(const Rider& r)
     });
 }
 
-ClipSpec Walk(const Rider& r)
+ClipPlan Walk(const Rider& r)
 {
     return RiderClip(r, "walk", HorseWalkSeconds, true, [r](float t, HorsePoser& h, BodyPoser& b) {
         HorseWalk(h, t);
@@ -110,7 +110,7 @@ ClipSpec Walk(const Rider& r)
     });
 }
 
-ClipSpec IdleAlert(const Rider& r)
+ClipPlan IdleAlert(const Rider& r)
 {
     return RiderClip(r, "idle_alert", 1.2f, true, [r](float t, HorsePoser& h, BodyPoser& b) {
         HorseStand(h, t, 1);
@@ -122,7 +122,7 @@ ClipSpec IdleAlert(const Rider& r)
     });
 }
 
-ClipSpec Gallop(const Rider& r, const char* name)
+ClipPlan Gallop(const Rider& r, const char* name)
 {
     return RiderClip(r, name, HorseGallopSeconds, true, [r](float t, HorsePoser& h, BodyPoser& b) {
         HorseGallop(h, t);
@@ -135,7 +135,7 @@ ClipSpec Gallop(const Rider& r, const char* name)
     });
 }
 
-ClipSpec HitReact(const Rider& r)
+ClipPlan HitReact(const Rider& r)
 {
     return RiderClip(r, "hit_react", 0.5f, false, [r](float t, HorsePoser& h, BodyPoser& b) {
         float a = Keys<float>{{0, 0}, {0.12f, 1}, {0.5f, 0}}(t);
@@ -150,7 +150,7 @@ ClipSpec HitReact(const Rider& r)
     });
 }
 
-ClipSpec Victory(const Rider& r)
+ClipPlan Victory(const Rider& r)
 {
     return RiderClip(r, "victory", 2.0f, true, [r](float t, HorsePoser& h, BodyPoser& b) {
         HorseRear(h, t);
@@ -205,7 +205,7 @@ RiderSwing SecondAttack(const Rider& r)
                             {1.0f, {9, 6, 0}}}};
 }
 
-ClipSpec Attack(const Rider& r, const char* name, float seconds, const RiderSwing& swing)
+ClipPlan Attack(const Rider& r, const char* name, float seconds, const RiderSwing& swing)
 {
     return RiderClip(r, name, seconds, false, [swing, seconds](float t, HorsePoser& h, BodyPoser& b) {
         const float s = t / seconds;
@@ -216,7 +216,7 @@ ClipSpec Attack(const Rider& r, const char* name, float seconds, const RiderSwin
     });
 }
 
-ClipSpec Block(const Rider& r)
+ClipPlan Block(const Rider& r)
 {
     return RiderClip(r, "block", 0.8f, false, [r](float t, HorsePoser& h, BodyPoser& b) {
         float up = Keys<float>{{0, 0}, {0.18f, 1}, {0.55f, 1}, {0.8f, 0}}(t);
@@ -255,7 +255,7 @@ void RiderOnGround(BodyPoser& b, const HorsePoser& h, const Horse& horse, bool o
     }
 }
 
-ClipSpec Death(const Rider& r, const char* name, float seconds, int side, bool buckle)
+ClipPlan Death(const Rider& r, const char* name, float seconds, int side, bool buckle)
 {
     return {name, seconds, false, [r, side, buckle](float t, Pose& p) {
                 float down = Keys<float>{{0.15f, 0}, {1.5f, 1}}(t);
@@ -284,7 +284,7 @@ ClipSpec Death(const Rider& r, const char* name, float seconds, int side, bool b
             }};
 }
 
-ClipSpec Cast(const Rider& r)
+ClipPlan Cast(const Rider& r)
 {
     return RiderClip(r, "cast", 4.0f, false, [r](float t, HorsePoser& h, BodyPoser& b) {
         HorseStand(h, t, Keys<float>{{0, 0}, {0.6f, 0.4f}, {3.3f, 0.4f}, {3.6f, 1}, {4.0f, 0.6f}}(t));
@@ -398,7 +398,7 @@ Model BuildRider(const std::string& name, bool mageLayout)
         (void)cam;
     }
 
-    std::vector<ClipSpec> clips;
+    std::vector<ClipPlan> clips;
     if (mageLayout) {
         clips = {Idle(r), Walk(r), Gallop(r, "ride"), Cast(r)};
     } else {
@@ -414,7 +414,7 @@ Model BuildRider(const std::string& name, bool mageLayout)
                  Death(r, "death1", 2.0f, 0, false),
                  Death(r, "death2", 2.2f, 1, true)};
     }
-    for (const ClipSpec& clip : clips) AddClip(model, rig, clip);
+    for (const ClipPlan& clip : clips) AddClip(model, rig, clip);
     for (int i = 0; i < int(model.animations.size()); ++i) {
         const std::string& n = model.animations[i].name;
         if (n == "death1" || n == "death2") SettleOnGround(model, i, r.horse.bodyNode, 1.5f);
