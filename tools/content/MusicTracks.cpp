@@ -161,8 +161,8 @@ Score March()
     Pad(s, d, Part{Instrument::Choir, 0.6f, 0, 0.22f, -1, 0.98f}, 24, c);
     // Bass: root and fifth on the beat, a march's tread.
     Figure(s, d, Part{Instrument::Bass, 0.85f, 0, 0.5f, -2, 0.8f}, 0, all, 1, {0, 2, 0, 2}, {1.0f, 0.7f, 0.9f, 0.7f});
-    Figure(s, d, Part{Instrument::Timpani, 0.8f, 0, 0.45f, -2}, 0, all, 1, {0, 99, 2, 99});
-    const Part snare{Instrument::Snare, 0.8f, 0.15f, 0.3f};
+    Figure(s, d, Part{Instrument::Timpani, 0.8f, 0, 0.3f, -2}, 0, all, 1, {0, 99, 2, 99});
+    const Part snare{Instrument::Snare, 0.8f, 0.15f, 0.65f};
     for (int phrase = 0; phrase < 4; ++phrase) {
         Drums(s, snare, phrase * 8, 7, "o.o.x.o.o.o.x.oo");
         Drums(s, snare, phrase * 8 + 7, 1, "o.o.x.o.o.o.xxxx");
@@ -179,8 +179,8 @@ Score Ostinato()
     const std::vector<Chord> all = Repeat(cycle, 3);
     // Bowed eighths that never let go: root, root, third, root, fifth, root, third, root.
     const std::vector<int> figure{0, 0, 1, 0, 2, 0, 1, 0};
-    Figure(s, e, Part{Instrument::Staccato, 0.7f, -0.3f, 0.4f, -1, 0.6f}, 0, all, 2, figure, {1.0f, 0.6f, 0.8f, 0.6f});
-    Figure(s, e, Part{Instrument::Staccato, 0.6f, 0.4f, 0.28f, 0, 0.6f}, 16, cycle, 2, figure, {1.0f, 0.6f, 0.8f, 0.6f});
+    Figure(s, e, Part{Instrument::Staccato, 0.7f, -0.3f, 0.75f, -1, 0.6f}, 0, all, 2, figure, {1.0f, 0.6f, 0.8f, 0.6f});
+    Figure(s, e, Part{Instrument::Staccato, 0.6f, 0.4f, 0.45f, 0, 0.6f}, 16, cycle, 2, figure, {1.0f, 0.6f, 0.8f, 0.6f});
     Figure(s, e, Part{Instrument::Strings, 0.6f, 0, 0.3f, -2, 0.99f}, 0, all, 1, {0, 99, 99, 99});
     // A heartbeat in the bass.
     Figure(s, e, Part{Instrument::Bass, 0.9f, 0, 0.55f, -2, 0.5f}, 0, all, 4, {0, 99, 99, 0, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99},
@@ -193,7 +193,7 @@ Score Ostinato()
     Line(s, e, Part{Instrument::Brass, 0.8f, -0.2f, 0.38f, -1}, 64, high);
     Pad(s, e, Part{Instrument::Choir, 0.6f, 0, 0.25f, -1, 0.98f}, 16, cycle);
 
-    const Part taiko{Instrument::Taiko, 0.9f, 0, 0.55f};
+    const Part taiko{Instrument::Taiko, 0.9f, 0, 0.45f};
     const Part tom{Instrument::Tom, 0.8f, 0.2f, 0.35f};
     for (int phrase = 0; phrase < 3; ++phrase) {
         Drums(s, taiko, phrase * 8, 7, "x.....x.....x...", 41);
@@ -201,7 +201,7 @@ Score Ostinato()
         Drums(s, tom, phrase * 8 + 7, 1, "........x.x.xxxx", 50);
         Hit(s, Part{Instrument::Cymbal, 0.7f, 0.3f, 0.25f}, float(phrase * 32), 2.0f);
     }
-    Drums(s, Part{Instrument::Shaker, 0.6f, -0.4f, 0.12f}, 8, 16, "..o...o...o...o.");
+    Drums(s, Part{Instrument::Shaker, 0.8f, -0.4f, 0.6f}, 8, 16, "..o...o...o...o.");
     return s;
 }
 
@@ -219,8 +219,8 @@ Score WarDrums()
     // The lute's running arpeggio, then the flute's tune with brass stabs, then the brass tune.
     const std::vector<Chord> riffBars(all.begin() + 4, all.begin() + 12), tuneBars(all.begin() + 12, all.begin() + 20);
     const std::vector<Chord> brassBars(all.begin() + 20, all.begin() + 28), fullBars(all.begin() + 28, all.begin() + 32);
-    Figure(s, a, Part{Instrument::Pluck, 0.8f, 0.35f, 0.38f, 0, 0.9f}, 4, riffBars, 2, {0, 2, 3, 2, 4, 3, 2, 3});
-    Figure(s, a, Part{Instrument::Pluck, 0.7f, 0.35f, 0.3f, 0, 0.9f}, 20, brassBars, 2, {0, 2, 3, 2, 4, 3, 2, 3});
+    Figure(s, a, Part{Instrument::Pluck, 0.8f, 0.35f, 0.75f, 0, 0.9f}, 4, riffBars, 2, {0, 2, 3, 2, 4, 3, 2, 3});
+    Figure(s, a, Part{Instrument::Pluck, 0.7f, 0.35f, 0.6f, 0, 0.9f}, 20, brassBars, 2, {0, 2, 3, 2, 4, 3, 2, 3});
     Line(s, a, Part{Instrument::Flute, 0.85f, -0.25f, 0.4f, 1}, 48,
          "5:2 6:1 7:1 | 8:3 7:1 | 6:2 5:1 4:1 | 7:4 | 5:2 6:1 8:1 | 10:3 9:1 | 8:2 7:1 6:1 | 7#:4");
     Figure(s, a, Part{Instrument::Brass, 0.8f, 0.1f, 0.22f, 0, 0.45f}, 12, tuneBars, 2, {0, 99, 99, 1, 99, 99, 99, 99});
@@ -235,8 +235,8 @@ Score WarDrums()
     Drums(s, tom, 0, 32, "x.ox.ox.x.ox.oxo", 52);
     Drums(s, Part{Instrument::Tom, 0.7f, 0.3f, 0.3f}, 0, 32, "..o...o...o..o..", 57);
     Drums(s, taiko, 0, 32, "x.......x.......", 38);
-    Drums(s, Part{Instrument::Snare, 0.8f, 0.1f, 0.3f}, 4, 28, "....x.......x...");
-    Drums(s, Part{Instrument::Shaker, 0.7f, 0.4f, 0.16f}, 0, 32, "x.o.x.o.x.o.x.o.");
+    Drums(s, Part{Instrument::Snare, 0.8f, 0.1f, 0.55f}, 4, 28, "....x.......x...");
+    Drums(s, Part{Instrument::Shaker, 0.8f, 0.4f, 0.5f}, 0, 32, "x.o.x.o.x.o.x.o.");
     // The breakdown gathers itself for the top of the loop.
     Drums(s, taiko, 32, 2, "x..x..x.x..x..x.", 38);
     Drums(s, taiko, 34, 1, "x.x.x.x.x.x.x.x.", 38);
