@@ -87,7 +87,8 @@ json NodeJson(const Node& node)
     if (node.translation != glm::vec3(0))
         j["translation"] = {Tidy(node.translation.x), Tidy(node.translation.y), Tidy(node.translation.z)};
     glm::quat q = glm::normalize(node.rotation);
-    if (q != glm::quat(1, 0, 0, 0)) j["rotation"] = {Tidy(q.x), Tidy(q.y), Tidy(q.z), Tidy(q.w)};
+    // Rotations keep full float precision: rounding could leave them measurably off unit length.
+    if (q != glm::quat(1, 0, 0, 0)) j["rotation"] = {double(q.x), double(q.y), double(q.z), double(q.w)};
     if (node.scale != glm::vec3(1)) j["scale"] = {Tidy(node.scale.x), Tidy(node.scale.y), Tidy(node.scale.z)};
     return j;
 }
