@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace gw::gen;
@@ -152,8 +153,10 @@ TEST(Models, LoopingClipsEndWhereTheyStart)
 {
     for (const std::string& name : ModelNames()) {
         const Loaded& m = Load(name);
+        const auto& clips = m.built.manifest.at("clips");
+        if (std::none_of(clips.begin(), clips.end(), [](const auto& c) { return c.at("loop").template get<bool>(); })) continue;
         GltfProbe probe(m.glb);
-        for (const auto& clip : m.built.manifest.at("clips")) {
+        for (const auto& clip : clips) {
             if (!clip.at("loop").get<bool>()) continue;
             SCOPED_TRACE(name + " " + clip.at("name").get<std::string>());
             int index = probe.Clip(clip.at("name"));

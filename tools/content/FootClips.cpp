@@ -460,12 +460,13 @@ void SettleOnGround(Model& model, int animation, int lift, float lyingFrom)
     for (std::size_t i = 0; i < anim.times.size(); ++i) {
         float t = anim.times[i];
         // Lying, held gear rests on the ground too; falling, only the body counts.
-        Bounds b = PoseBounds(model, WorldMatrices(model, animation, t), t < lyingFrom);
+        const std::vector<glm::mat4> world = WorldMatrices(model, animation, t);
+        Bounds b = PoseBounds(model, world, t < lyingFrom);
         if (b.Empty()) continue;
         float shift = t >= lyingFrom ? -b.min.y : std::max(0.0f, -b.min.y);
         // The lift node's parent may be turned (a rider's saddle): move along the parent's up.
         int parent = model.nodes[lift].parent;
-        glm::mat3 parentRot = glm::mat3(WorldMatrices(model, animation, t)[parent]);
+        glm::mat3 parentRot = glm::mat3(world[parent]);
         glm::vec3 up = glm::inverse(parentRot) * glm::vec3(0, 1, 0);
         move->values[i] += glm::vec4(up * shift, 0);
     }
