@@ -190,14 +190,14 @@ FootDesign Design(const std::string& name)
         return {s, FightStyle::SwordShield, GearKind::Sword, true, GearKind::KiteShield, ElfGear()};
     }
     if (name == "orc_warrior") {
-        BodyStyle s = Orc(1.12f);
+        BodyStyle s = Orc(1.18f);
         s.shoulderPads = true;
         s.tabard = true;
         s.headgear = Headgear::OrcHelm;
         return {s, FightStyle::Axe, GearKind::Axe, false, GearKind::Axe, OrcGear(), 0.04f};
     }
     if (name == "orc_archer") {
-        BodyStyle s = Orc(1.06f);
+        BodyStyle s = Orc(1.15f);
         s.bulk = 1.2f;
         s.quiver = true;
         s.headgear = Headgear::None;
