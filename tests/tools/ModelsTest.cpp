@@ -1,0 +1,220 @@
+#include "tools/GltfProbe.h"
+
+#include "content/GltfWriter.h"
+#include "content/ModelCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace gw::gen;
+
+namespace {
+
+const std::vector<std::string> MeleeClips{"idle", "walk", "idle_alert", "run", "hit_react", "victory",
+                                          "attack1", "attack2", "block", "death1", "death2"};
+const std::vector<std::string> ArcherClips{"idle", "walk", "run", "idle_alert", "hit_react", "shoot",
+                                           "victory", "death1", "death2"};
+const std::vector<std::string> MageClips{"idle", "walk", "ride", "cast"};
+
+struct UnitCase {
+    const char* name;
+    const std::vector<std::string>* clips;
+};
+
+// Every unit the battle logic clones, with the clip layout its behaviour indexes into.
+const UnitCase Units[] = {
+    {"human_heavy", &MeleeClips},        {"human_archer", &ArcherClips},  {"human_cavalry", &MeleeClips},
+    {"elf_warrior", &MeleeClips},        {"green_cavalry", &MeleeClips},  {"green_cavalry_mage", &MeleeClips},
+    {"green_archer", &ArcherClips},      {"elf_cavalry", &MeleeClips},    {"elf_archer", &ArcherClips},
+    {"elf_heavy_warrior", &MeleeClips},  {"mounted_mage", &MageClips},    {"orc_warrior", &MeleeClips},
+    {"orc_archer", &ArcherClips},        {"orc_brute", &MeleeClips},
+};
+
+struct Loaded {
+    BuiltModel built;
+    std::vector<std::uint8_t> glb;
+};
+
+// Builds each model once for the whole test program.
+const Loaded& Load(const std::string& name)
+{
+    static std::map<std::string, Loaded> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        BuiltModel built = BuildModel(name);
+        std::vector<std::uint8_t> glb = WriteGlb(built.model);
+        it = cache.emplace(name, Loaded{std::move(built), std::move(glb)}).first;
+    }
+    return it->second;
+}
+
+bool Loops(const std::string& clip)
+{
+    return clip == "idle" || clip == "walk" || clip == "idle_alert" || clip == "run" || clip == "victory" || clip == "ride";
+}
+
+}  // namespace
+
+TEST(Models, EveryFileReadsBackWithItsManifestClips)
+{
+    for (const std::string& name : ModelNames()) {
+        SCOPED_TRACE(name);
+        const Loaded& m = Load(name);
+        GltfProbe probe(m.glb);
+        ASSERT_TRUE(probe.ok) << probe.error;
+        EXPECT_EQ(probe.model.nodes.at(0).name, name);
+        const auto& clips = m.built.manifest.at("clips");
+        ASSERT_EQ(probe.model.animations.size(), clips.size());
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+            EXPECT_EQ(probe.model.animations[i].name, clips[i].at("name").get<std::string>());
+            EXPECT_NEAR(probe.Seconds(int(i)), clips[i].at("seconds").get<double>(), 1e-3);
+        }
+    }
+}
+
+TEST(Models, UnitsCarryTheClipPlayersOrder)
+{
+    for (const UnitCase& u : Units) {
+        SCOPED_TRACE(u.name);
+        GltfProbe probe(Load(u.name).glb);
+        ASSERT_TRUE(probe.ok) << probe.error;
+        std::vector<std::string> names;
+        for (const auto& a : probe.model.animations) names.push_back(a.name);
+        EXPECT_EQ(names, *u.clips);
+        const auto& clips = Load(u.name).built.manifest.at("clips");
+        for (const auto& clip : clips) {
+            std::string n = clip.at("name");
+            EXPECT_EQ(clip.at("loop").get<bool>(), Loops(n)) << n;
+        }
+        if (int a = probe.Clip("attack1"); a >= 0) {
+            EXPECT_GE(probe.Seconds(a), 0.9f);
+            EXPECT_LE(probe.Seconds(a), 1.2f);
+        }
+        if (int s = probe.Clip("shoot"); s >= 0) {
+            EXPECT_GE(probe.Seconds(s), 1.2f);
+            EXPECT_LE(probe.Seconds(s), 1.5f);
+        }
+        if (int c = probe.Clip("cast"); c >= 0) {
+            EXPECT_NEAR(probe.Seconds(c), 4.0f, 0.5f);
+        }
+    }
+}
+
+TEST(Models, UnitsStayWithinTheTriangleBudget)
+{
+    for (const UnitCase& u : Units) {
+        SCOPED_TRACE(u.name);
+        GltfProbe probe(Load(u.name).glb);
+        EXPECT_GE(probe.Triangles(), 300);
+        EXPECT_LE(probe.Triangles(), 1500);
+    }
+}
+
+TEST(Models, UnitsStandOnTheGroundAndDieLyingDown)
+{
+    for (const UnitCase& u : Units) {
+        SCOPED_TRACE(u.name);
+        GltfProbe probe(Load(u.name).glb);
+        GltfProbe::Box standing = probe.Bounds(probe.World(0, 0));
+        EXPECT_NEAR(standing.min.y, 0.0f, 0.03f) << "nothing floats above or sinks into the ground";
+        const float height = standing.max.y;
+        EXPECT_GT(height, 1.5f);
+        for (const char* death : {"death1", "death2"}) {
+            int clip = probe.Clip(death);
+            if (clip < 0) continue;
+            SCOPED_TRACE(death);
+            GltfProbe::Box lying = probe.Bounds(probe.World(clip, probe.Seconds(clip)));
+            EXPECT_LT(lying.max.y, 0.35f * height);
+            EXPECT_GT(lying.min.y, -0.12f);
+        }
+    }
+}
+
+TEST(Models, NothingGoesThroughTheGroundWhileUnitsMoveAndFight)
+{
+    // Feet may leave the ground; no part, weapons included, may sink into it.
+    for (const UnitCase& u : Units) {
+        SCOPED_TRACE(u.name);
+        GltfProbe probe(Load(u.name).glb);
+        for (const char* moving : {"walk", "run", "ride", "idle_alert", "victory", "attack1", "attack2", "block", "shoot"}) {
+            int clip = probe.Clip(moving);
+            if (clip < 0) continue;
+            for (int k = 0; k <= 4; ++k) {
+                float t = probe.Seconds(clip) * float(k) / 4;
+                EXPECT_GT(probe.Bounds(probe.World(clip, t)).min.y, -0.05f) << moving << " at " << t;
+            }
+        }
+    }
+}
+
+TEST(Models, LoopingClipsEndWhereTheyStart)
+{
+    for (const std::string& name : ModelNames()) {
+        const Loaded& m = Load(name);
+        const auto& clips = m.built.manifest.at("clips");
+        if (std::none_of(clips.begin(), clips.end(), [](const auto& c) { return c.at("loop").template get<bool>(); })) continue;
+        GltfProbe probe(m.glb);
+        for (const auto& clip : clips) {
+            if (!clip.at("loop").get<bool>()) continue;
+            SCOPED_TRACE(name + " " + clip.at("name").get<std::string>());
+            int index = probe.Clip(clip.at("name"));
+            auto first = probe.World(index, 0), last = probe.World(index, probe.Seconds(index));
+            for (std::size_t n = 0; n < first.size(); ++n)
+                for (int c = 0; c < 3; ++c)
+                    for (int r = 0; r < 4; ++r) EXPECT_NEAR(first[n][r][c], last[n][r][c], 1e-3f) << probe.model.nodes[n].name;
+        }
+    }
+}
+
+TEST(Models, ArchersReleaseTheArrowAtTheManifestPoint)
+{
+    for (const UnitCase& u : Units) {
+        if (u.clips != &ArcherClips) continue;
+        SCOPED_TRACE(u.name);
+        const Loaded& m = Load(u.name);
+        GltfProbe probe(m.glb);
+        const auto& release = m.built.manifest.at("arrowRelease");
+        const float at = release.at("seconds");
+        ASSERT_FLOAT_EQ(at, 0.6f);
+        int shoot = probe.Clip("shoot"), node = probe.Node(release.at("node"));
+        ASSERT_GE(node, 0);
+        glm::vec3 p = glm::vec3(probe.World(shoot, at)[std::size_t(node)][3]);
+        const auto& want = release.at("position");
+        EXPECT_NEAR(p.x, want[0].get<float>(), 0.01f);
+        EXPECT_NEAR(p.y, want[1].get<float>(), 0.01f);
+        EXPECT_NEAR(p.z, want[2].get<float>(), 0.01f);
+        const float height = m.built.manifest.at("heightMeters");
+        EXPECT_GT(p.z, 0.4f) << "the arrow leaves in front of the archer";
+        EXPECT_GT(p.y, 0.6f * height);
+        EXPECT_LT(p.y, 0.95f * height);
+        // The arrow on the string is seen while drawing and gone from the release on.
+        int nocked = probe.Node("arrow_nocked");
+        ASSERT_GE(nocked, 0);
+        auto scale = [&](float t) { return glm::length(glm::vec3(probe.World(shoot, t)[std::size_t(nocked)][0])); };
+        EXPECT_GT(scale(0.5f), 0.5f);
+        EXPECT_LT(scale(at), 1e-4f);
+        EXPECT_LT(scale(0.9f), 1e-4f);
+    }
+}
+
+TEST(Models, ArrowLiesAlongItsXAxisTipTowardsMinusX)
+{
+    const Loaded& m = Load("arrow");
+    GltfProbe probe(m.glb);
+    GltfProbe::Box box = probe.Bounds(probe.World(-1, 0));
+    EXPECT_NEAR(box.max.x - box.min.x, 0.8f, 0.1f);
+    EXPECT_LT(box.max.y - box.min.y, 0.1f);
+    EXPECT_LT(box.max.z - box.min.z, 0.1f);
+    // The head (steel) sits at the -x end.
+    int head = -1;
+    for (std::size_t i = 0; i < probe.model.materials.size(); ++i)
+        if (probe.model.materials[i].name == "arrow_head") head = int(i);
+    ASSERT_GE(head, 0);
+    for (const auto& prim : probe.model.meshes.at(0).primitives) {
+        if (prim.material != head) continue;
+        std::vector<float> p = probe.Floats(prim.attributes.at("POSITION"));
+        for (std::size_t k = 0; k < p.size(); k += 3) EXPECT_LT(p[k], -0.25f);
+    }
+}
