@@ -14,6 +14,7 @@
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/SphereCollider.h"
+#include "platform/UprightCapsule.h"
 
 namespace gw::detail {
 
@@ -56,6 +57,25 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
     built->shape = std::make_unique<btBvhTriangleMeshShape>(built->array.get(), true);
+
+    const float steep = std::cos(MeshWallDegrees * Deg2Rad);
+    const float* v = built->vertices.data();
+    for (std::size_t i = 0; i + 2 < built->indices.size(); i += 3) {
+        const auto at = [&](std::size_t k) {
+            const float* p = v + 3 * built->indices[i + k];
+            return btVector3(p[0], p[1], p[2]);
+        };
+        const btVector3 normal = (at(1) - at(0)).cross(at(2) - at(0));
+        const float length = normal.length();
+        if (length > 0 && std::fabs(normal.y()) / length >= steep) continue;
+        built->wallIndices.insert(built->wallIndices.end(), {built->indices[i], built->indices[i + 1], built->indices[i + 2]});
+    }
+    if (!built->wallIndices.empty()) {
+        built->wallArray = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(built->wallIndices.size() / 3), built->wallIndices.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
+        built->walls = std::make_unique<btBvhTriangleMeshShape>(built->wallArray.get(), true);
+    }
     return built;
 }
 
@@ -121,6 +141,7 @@ void BulletWorld::DetachAll()
     }
     for (auto& proxy : proxies) {
         if (proxy->inWorld) world.removeCollisionObject(&proxy->object);
+        if (proxy->wallsInWorld) world.removeCollisionObject(&proxy->walls);
         proxy->collider->proxy = nullptr;
     }
     proxies.clear();
@@ -309,15 +330,9 @@ ColliderProxy* BulletWorld::CreateProxy(Collider& collider, BodyProxy* body)
     if (!hasShape) return &p;
     switch (p.kind) {
     case ProxyKind::Static:
-        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-        world.addCollisionObject(&p.object, GroupStatic, GroupBody);
-        break;
     case ProxyKind::StaticTrigger:
-        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-        world.addCollisionObject(&p.object, GroupStaticTrigger, 0);
-        break;
+        AddStaticToWorld(p);
+        return &p;
     case ProxyKind::Controller:
         p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(p.pose.position + p.offset)));
@@ -341,7 +356,11 @@ void BulletWorld::DestroyProxy(ColliderProxy* proxy, bool endContacts)
 {
     ColliderProxy& p = *proxy;
     if (endContacts) EndContactsOf(*p.collider);
-    if (p.inWorld) world.removeCollisionObject(&p.object);
+    if (p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger) {
+        RemoveStaticFromWorld(p);
+    } else if (p.inWorld) {
+        world.removeCollisionObject(&p.object);
+    }
     p.inWorld = false;
     if (IsTriggerKind(p.kind)) {
         triggers[p.triggerIndex] = triggers.back();
@@ -565,6 +584,39 @@ void BulletWorld::SyncFromTransforms()
     for (auto& body : bodies) SyncBody(*body);
 }
 
+void BulletWorld::AddStaticToWorld(ColliderProxy& p)
+{
+    const bool trigger = p.kind == ProxyKind::StaticTrigger;
+    const btTransform pose = ToBullet(p.pose) * p.centre;
+    p.object.setCollisionShape(p.Shape());
+    p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                               (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    p.object.setWorldTransform(pose);
+    world.addCollisionObject(&p.object, trigger ? GroupStaticTrigger : GroupStatic, trigger ? 0 : GroupBody);
+    p.object.setActivationState(ISLAND_SLEEPING);
+    world.updateSingleAabb(&p.object);
+    p.inWorld = true;
+    if (!trigger && p.mesh && p.mesh->walls) {
+        p.walls.setCollisionShape(p.mesh->walls.get());
+        p.walls.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        p.walls.setUserPointer(&p);
+        p.walls.setUserIndex(TagCollider);
+        p.walls.setWorldTransform(pose);
+        world.addCollisionObject(&p.walls, GroupWalls, 0);
+        p.walls.setActivationState(ISLAND_SLEEPING);
+        world.updateSingleAabb(&p.walls);
+        p.wallsInWorld = true;
+    }
+}
+
+void BulletWorld::RemoveStaticFromWorld(ColliderProxy& p)
+{
+    if (p.inWorld) world.removeCollisionObject(&p.object);
+    if (p.wallsInWorld) world.removeCollisionObject(&p.walls);
+    p.inWorld = false;
+    p.wallsInWorld = false;
+}
+
 void BulletWorld::SyncStatic(ColliderProxy& p)
 {
     const ObjectPose pose = ReadPose(p.collider->gameObject());
@@ -573,19 +625,18 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
     p.pose = pose;
     if (reshaped) {
         // Bullet caches collision algorithms per pair and shape type: leave the world to reshape.
-        if (p.inWorld) world.removeCollisionObject(&p.object);
-        p.inWorld = false;
-        if (!BuildShape(p)) return;
-        p.object.setCollisionShape(p.Shape());
-        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-        const bool trigger = p.kind == ProxyKind::StaticTrigger;
-        world.addCollisionObject(&p.object, trigger ? GroupStaticTrigger : GroupStatic, trigger ? 0 : GroupBody);
-        p.object.setActivationState(ISLAND_SLEEPING);
-        p.inWorld = true;
+        RemoveStaticFromWorld(p);
+        if (BuildShape(p)) AddStaticToWorld(p);
+        return;
     }
     if (!p.inWorld) return;
-    p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
+    const btTransform placed = ToBullet(p.pose) * p.centre;
+    p.object.setWorldTransform(placed);
     world.updateSingleAabb(&p.object);
+    if (p.wallsInWorld) {
+        p.walls.setWorldTransform(placed);
+        world.updateSingleAabb(&p.walls);
+    }
 }
 
 void BulletWorld::SyncController(ColliderProxy& p)
@@ -814,6 +865,7 @@ struct RayFilter final : btCollisionWorld::RayResultCallback {
     bool useLayers = true;           // off for the controllers' own ground probes
     int layerMask = physics::AllLayers;
     const btCollisionObject* exclude = nullptr;
+    btVector3 from{0, 0, 0}, to{0, 0, 0};
     btVector3 normal{0, 0, 0};
     Collider* collider = nullptr;
 
@@ -822,10 +874,23 @@ struct RayFilter final : btCollisionWorld::RayResultCallback {
         if (!(proxy->m_collisionFilterGroup & groups)) return false;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == exclude) return false;
-        if (object->getUserIndex() == TagCollider) {
-            return !useLayers || OnLayers(*static_cast<const ColliderProxy*>(object->getUserPointer())->collider, layerMask);
+        if (object->getUserIndex() != TagCollider) return true;   // a body's shapes are checked as they are hit
+        const auto* p = static_cast<const ColliderProxy*>(object->getUserPointer());
+        if (useLayers && !OnLayers(*p->collider, layerMask)) return false;
+        if (p->kind != ProxyKind::Controller) return true;
+        // Controllers are answered here, in closed form, and never reach Bullet's convex ray cast.
+        // Bullet declares this filter const; the hit it records is this query's own state.
+        float fraction;
+        btVector3 hitNormal;
+        const UprightCapsule capsule{object->getWorldTransform().getOrigin(), p->radius, p->halfSegment};
+        if (RayUpright(from, to, capsule, fraction, hitNormal) && fraction < m_closestHitFraction) {
+            auto& self = const_cast<RayFilter&>(*this);
+            self.m_closestHitFraction = fraction;
+            self.m_collisionObject = object;
+            self.normal = hitNormal;
+            self.collider = p->collider;
         }
-        return true;   // a body's shapes are checked one by one as they are hit
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
@@ -883,6 +948,8 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
     filter.groups = GroupSolid | (queryTriggers == QueryTriggers::Collide ? GroupTrigger : 0);
     filter.layerMask = layerMask;
     const btVector3 end = origin + direction * length;
+    filter.from = origin;
+    filter.to = end;
     world.rayTest(origin, end, filter);
     if (!filter.collider) return false;
     hit.distance = filter.m_closestHitFraction * length;
@@ -900,6 +967,8 @@ bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& f
     filter.groups = staticsOnly ? GroupStatic : GroupStatic | GroupController;
     filter.useLayers = false;
     filter.exclude = self ? &self->object : nullptr;
+    filter.from = from;
+    filter.to = to;
     world.rayTest(from, to, filter);
     if (!filter.collider) return false;
     hit.fraction = filter.m_closestHitFraction;

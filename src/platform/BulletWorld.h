@@ -38,6 +38,7 @@ enum CollisionGroup : int {
     GroupController = 1 << 2,
     GroupBody = 1 << 3,            // solid shape of a rigid body, dynamic or kinematic
     GroupBodyTrigger = 1 << 4,     // trigger riding on a rigid body
+    GroupWalls = 1 << 5,           // the steep triangles of a static mesh, for sideways sweeps only
     GroupSolid = GroupStatic | GroupController | GroupBody,
     GroupTrigger = GroupStaticTrigger | GroupBodyTrigger,
 };
@@ -64,13 +65,22 @@ struct ObjectPose {
     bool operator==(const ObjectPose&) const = default;
 };
 
-// Triangles in Bullet's form, with their search tree; shared by every collider of one TriangleMesh
+// Triangles steeper than this make a mesh's walls. A controller moving sideways, a step above the
+// ground, can only be stopped by those: the walkable rest of a terrain never stops it (the settling
+// ray puts it on that), yet it lies under every controller and would be tested by every sideways
+// sweep. Controllers with a lower slope limit sweep the whole mesh.
+constexpr float MeshWallDegrees = 30;
+
+// Triangles in Bullet's form, with their search trees; shared by every collider of one TriangleMesh
 // at one scale.
 struct MeshShape {
     std::vector<float> vertices;
     std::vector<int> indices;
+    std::vector<int> wallIndices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> wallArray;
+    std::unique_ptr<btBvhTriangleMeshShape> walls;     // null when nothing is steep
     Vector3 scale;
 };
 
@@ -84,6 +94,8 @@ struct ColliderProxy {
     ProxyKind kind = ProxyKind::Static;
     BodyProxy* body = nullptr;                      // set for BodySolid and BodyTrigger
     btCollisionObject object;                       // in the world unless BodySolid
+    btCollisionObject walls;                        // static meshes with steep triangles
+    bool wallsInWorld = false;
     std::unique_ptr<btCollisionShape> shape;        // convex shapes
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
@@ -188,6 +200,8 @@ private:
 
     // Step phases.
     void SyncStatic(ColliderProxy& proxy);
+    void AddStaticToWorld(ColliderProxy& proxy);
+    void RemoveStaticFromWorld(ColliderProxy& proxy);
     void SyncController(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
     void WriteBack(BodyProxy& body);
@@ -196,13 +210,15 @@ private:
 
     // Controller helpers (CharacterController.cpp).
     void PlaceController(ColliderProxy& proxy, const btVector3& capsuleCentre);
-    bool SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to, QueryHit& hit) const;
+    // `wallsOnly`: a sideways sweep, which meets only the walls of meshes (see MeshWallDegrees).
+    bool SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to, bool wallsOnly,
+                         QueryHit& hit) const;
     bool RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to, bool staticsOnly,
                           QueryHit& hit) const;
     btVector3 SlideController(const CharacterController& controller, const ColliderProxy& self, btVector3 centre,
-                              const btVector3& motion, int& flags, bool wallsAreUpright) const;
+                              const btVector3& motion, int& flags, bool sideways) const;
     bool PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
-                   const btVector3& direction) const;
+                   const btVector3& direction, bool wallsOnly) const;
     // Returns whether the controller ends on walkable ground.
     bool SettleController(const CharacterController& controller, const ColliderProxy& self, btVector3& centre,
                           float drop, float snap, bool wasGrounded, int& flags) const;

@@ -29,6 +29,7 @@
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
+#include "platform/UprightCapsule.h"
 
 namespace gw {
 
@@ -74,12 +75,33 @@ namespace {
 
 struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self = nullptr;
-    btVector3 direction{0, 0, 0};
+    bool wallsOnly = false;
+    UprightCapsule moving;
+    btVector3 motion{0, 0, 0};
     QueryHit* out = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        return (proxy->m_collisionFilterGroup & (GroupStatic | GroupController)) && proxy->m_clientObject != self;
+        if (proxy->m_clientObject == self) return false;
+        if (proxy->m_collisionFilterGroup & GroupController) {
+            // Other controllers are answered here, in closed form; Bullet only sweeps statics. Bullet
+            // declares this filter const; the hit it records is this query's own state.
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* other = static_cast<ColliderProxy*>(object->getUserPointer());
+            const UprightCapsule capsule{object->getWorldTransform().getOrigin(), other->radius, other->halfSegment};
+            float fraction;
+            btVector3 normal;
+            if (SweepUpright(moving, motion, capsule, fraction, normal) && fraction < m_closestHitFraction) {
+                const_cast<SweepFilter&>(*this).m_closestHitFraction = fraction;
+                *out = {fraction, normal, moving.centre + motion * fraction - normal * moving.radius, object, other};
+            }
+            return false;
+        }
+        if (proxy->m_collisionFilterGroup & GroupWalls) return wallsOnly;
+        if (!(proxy->m_collisionFilterGroup & GroupStatic)) return false;
+        // A mesh's walls stand in for the whole mesh in a sideways sweep.
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return !wallsOnly || !static_cast<const ColliderProxy*>(object->getUserPointer())->mesh;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
@@ -88,15 +110,10 @@ struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // A surface the motion leaves or only grazes must not stop it.
-        if (normal.dot(direction) >= 0) return m_closestHitFraction;
+        if (normal.dot(motion) >= 0) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
-        out->fraction = result.m_hitFraction;
-        out->normal = normal.normalized();
-        out->point = result.m_hitPointLocal;
-        out->object = result.m_hitCollisionObject;
-        out->proxy = result.m_hitCollisionObject->getUserIndex() == TagCollider
-                         ? static_cast<ColliderProxy*>(result.m_hitCollisionObject->getUserPointer())
-                         : nullptr;
+        *out = {result.m_hitFraction, normal.normalized(), result.m_hitPointLocal, result.m_hitCollisionObject,
+                static_cast<ColliderProxy*>(result.m_hitCollisionObject->getUserPointer())};
         return result.m_hitFraction;
     }
 };
@@ -104,11 +121,13 @@ struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
 } // namespace
 
 bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
-                                  QueryHit& hit) const
+                                  bool wallsOnly, QueryHit& hit) const
 {
     SweepFilter filter;
     filter.self = &self.object;
-    filter.direction = to - from;
+    filter.wallsOnly = wallsOnly;
+    filter.moving = {from, self.radius, self.halfSegment};
+    filter.motion = to - from;
     filter.out = &hit;
     const auto* shape = static_cast<const btConvexShape*>(self.shape.get());
     world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
@@ -150,16 +169,16 @@ void BulletWorld::MoveController(CharacterController& controller, Vector3 motion
 }
 
 btVector3 BulletWorld::SlideController(const CharacterController& controller, const ColliderProxy& self,
-                                       btVector3 centre, const btVector3& motion, int& flags,
-                                       bool wallsAreUpright) const
+                                       btVector3 centre, const btVector3& motion, int& flags, bool sideways) const
 {
     const float walkable = std::cos(controller.slopeLimit * Deg2Rad);
+    const bool wallsOnly = sideways && controller.slopeLimit >= MeshWallDegrees;
     btVector3 remaining = motion;
     btVector3 previousNormal(0, 0, 0);
     bool pushed = false;
     for (int slide = 0; slide < MaxSlides && remaining.length2() > MinMoveMeters * MinMoveMeters; ++slide) {
         QueryHit hit;
-        if (!SweepController(self, centre, centre + remaining, hit)) {
+        if (!SweepController(self, centre, centre + remaining, wallsOnly, hit)) {
             centre += remaining;
             break;
         }
@@ -167,13 +186,13 @@ btVector3 BulletWorld::SlideController(const CharacterController& controller, co
         const btVector3 direction = remaining / length;
         if (hit.fraction <= 0 && !pushed && hit.proxy && hit.proxy->kind == ProxyKind::Controller) {
             pushed = true;
-            if (PushApart(self, *hit.proxy, centre, direction)) continue;
+            if (PushApart(self, *hit.proxy, centre, direction, wallsOnly)) continue;
         }
         const float travelled = std::max(hit.fraction * length - SkinMeters, 0.0f);
         centre += direction * travelled;
         btVector3 normal = hit.normal;
         flags |= FlagForNormal(normal);
-        if (wallsAreUpright && normal.y() < walkable) {
+        if (sideways && normal.y() < walkable) {
             // Too steep to walk: a wall, whose slope must not lift or sink a sideways move.
             normal.setY(0);
             if (normal.length2() < 1e-8f) break;
@@ -196,7 +215,7 @@ btVector3 BulletWorld::SlideController(const CharacterController& controller, co
 }
 
 bool BulletWorld::PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
-                            const btVector3& direction) const
+                            const btVector3& direction, bool wallsOnly) const
 {
     const btVector3 otherCentre = other.object.getWorldTransform().getOrigin();
     btVector3 apart(centre.x() - otherCentre.x(), 0, centre.z() - otherCentre.z());
@@ -212,7 +231,7 @@ bool BulletWorld::PushApart(const ColliderProxy& self, const ColliderProxy& othe
     }
     const btVector3 target = centre + apart * overlap;
     QueryHit hit;
-    if (SweepController(self, centre, target, hit)) {
+    if (SweepController(self, centre, target, wallsOnly, hit)) {
         centre += apart * std::max(hit.fraction * overlap - SkinMeters, 0.0f);
     } else {
         centre = target;
@@ -229,12 +248,15 @@ bool BulletWorld::SettleController(const CharacterController& controller, const 
     const float bottom = centre.y() - self.halfSegment;   // centre of the lower cap
 
     if (wasGrounded) {
+        // From the top of the capsule: sideways moves meet no walkable triangles, so the ground under
+        // the axis may have risen past the bottom of the capsule; walking up a slope lifts it here.
         QueryHit ground;
+        const btVector3 top = centre + btVector3(0, self.halfSegment + self.radius - SkinMeters, 0);
         const btVector3 below = centre - btVector3(0, self.halfSegment + self.radius + reach + 2 * SkinMeters, 0);
-        if (RayAgainstSolids(&self, centre, below, false, ground) && ground.normal.y() >= walkable) {
+        if (RayAgainstSolids(&self, top, below, false, ground) && ground.normal.y() >= walkable) {
             const float rest = ground.point.y() + self.radius + SkinMeters;
             if (rest >= bottom - reach) {
-                centre.setY(centre.y() + std::min(rest, bottom) - bottom);
+                centre.setY(centre.y() + rest - bottom);
                 flags |= BelowBit;
                 return true;
             }
@@ -243,7 +265,7 @@ bool BulletWorld::SettleController(const CharacterController& controller, const 
 
     QueryHit hit;
     const btVector3 target = centre - btVector3(0, reach, 0);
-    if (!SweepController(self, centre, target, hit)) {
+    if (!SweepController(self, centre, target, false, hit)) {
         centre.setY(centre.y() - drop);
         return false;
     }

@@ -82,7 +82,7 @@ TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
     auto hitUnit = s.physics.Raycast({{0, 1, 0}, {0, 0, 1}});
     ASSERT_TRUE(hitUnit.has_value());
     EXPECT_EQ(hitUnit->collider, &unit);
-    EXPECT_NEAR(hitUnit->distance, 4.5f, 5e-3f);   // Bullet casts rays at round shapes to a few mm
+    EXPECT_NEAR(hitUnit->distance, 4.5f, 1e-4f);
 
     auto hitBack = s.physics.Raycast({{3, 1, 20}, {0, 0, -1}});
     ASSERT_TRUE(hitBack.has_value());
