@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include "platform/Assert.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
@@ -119,12 +122,49 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
 // ---- Set-up ---------------------------------------------------------------------------------------
 
 BulletWorld::BulletWorld()
-    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration),
+      queryDispatcher(&configuration), queries(&queryDispatcher, &queryBroadphase, &configuration)
 {
     world.setGravity(ToBullet(PhysicsWorld::DefaultGravity));
     // Static colliders, triggers and controllers are put to sleep so that Bullet's own AABB pass
     // skips them; this world updates their AABBs itself when they move.
     world.setForceUpdateAllAabbs(false);
+    queries.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once per step, not on every box update; the query world never needs any.
+    broadphase.m_deferedcollide = true;
+    queryBroadphase.m_deferedcollide = true;
+}
+
+std::uint64_t ControllerGrid::Key(std::int64_t x, std::int64_t z)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+void ControllerGrid::File(ColliderProxy& controller)
+{
+    const btVector3& centre = controller.object.getWorldTransform().getOrigin();
+    const std::uint64_t key = Key(static_cast<std::int64_t>(std::floor(centre.x() / CellMeters)),
+                                  static_cast<std::int64_t>(std::floor(centre.z() / CellMeters)));
+    reach = std::max(reach, controller.radius);
+    if (controller.inGrid && controller.gridCell == key) return;
+    if (controller.inGrid) Remove(controller);
+    std::vector<ColliderProxy*>& members = cells[key];
+    controller.gridCell = key;
+    controller.gridIndex = members.size();
+    controller.inGrid = true;
+    members.push_back(&controller);
+}
+
+void ControllerGrid::Remove(ColliderProxy& controller)
+{
+    if (!controller.inGrid) return;
+    const auto found = cells.find(controller.gridCell);
+    std::vector<ColliderProxy*>& members = found->second;
+    members[controller.gridIndex] = members.back();
+    members[controller.gridIndex]->gridIndex = controller.gridIndex;
+    members.pop_back();
+    if (members.empty()) cells.erase(found);
+    controller.inGrid = false;
 }
 
 BulletWorld::~BulletWorld()
@@ -140,10 +180,11 @@ void BulletWorld::DetachAll()
         body->rigidbody->proxy = nullptr;
     }
     for (auto& proxy : proxies) {
-        if (proxy->inWorld) world.removeCollisionObject(&proxy->object);
-        if (proxy->wallsInWorld) world.removeCollisionObject(&proxy->walls);
+        Unplace(*proxy);
         proxy->collider->proxy = nullptr;
     }
+    grid.Clear();
+    staleControllers.clear();
     proxies.clear();
     triggers.clear();
     bodies.clear();
@@ -160,7 +201,10 @@ Vector3 BulletWorld::Gravity() const
 void BulletWorld::SetGravity(Vector3 gravity)
 {
     world.setGravity(ToBullet(gravity));
-    for (auto& body : bodies) body->body->activate(true);
+    for (auto& body : bodies) {
+        if (body->loose && !(body->body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->body->setGravity(ToBullet(gravity));
+        body->body->activate(true);
+    }
 }
 
 // ---- Colliders ------------------------------------------------------------------------------------
@@ -337,6 +381,7 @@ ColliderProxy* BulletWorld::CreateProxy(Collider& collider, BodyProxy* body)
         p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(p.pose.position + p.offset)));
         world.addCollisionObject(&p.object, GroupController, GroupBody);
+        grid.File(p);
         break;
     case ProxyKind::BodyTrigger:
         p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -356,12 +401,7 @@ void BulletWorld::DestroyProxy(ColliderProxy* proxy, bool endContacts)
 {
     ColliderProxy& p = *proxy;
     if (endContacts) EndContactsOf(*p.collider);
-    if (p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger) {
-        RemoveStaticFromWorld(p);
-    } else if (p.inWorld) {
-        world.removeCollisionObject(&p.object);
-    }
-    p.inWorld = false;
+    Unplace(p);
     if (IsTriggerKind(p.kind)) {
         triggers[p.triggerIndex] = triggers.back();
         triggers[p.triggerIndex]->triggerIndex = p.triggerIndex;
@@ -461,8 +501,12 @@ void BulletWorld::RemoveBodyFromWorld(BodyProxy& b)
 
 void BulletWorld::AddBodyToWorld(BodyProxy& b)
 {
-    const bool solid = !b.solids.empty();
-    world.addRigidBody(b.body.get(), solid ? GroupBody : 0, solid ? GroupStatic | GroupController | GroupBody : 0);
+    b.loose = b.solids.empty();
+    if (b.loose) {
+        if (!(b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b.body->setGravity(world.getGravity());
+        return;
+    }
+    world.addRigidBody(b.body.get(), GroupBody, GroupStatic | GroupController | GroupBody);
     b.inWorld = true;
 }
 
@@ -588,33 +632,39 @@ void BulletWorld::AddStaticToWorld(ColliderProxy& p)
 {
     const bool trigger = p.kind == ProxyKind::StaticTrigger;
     const btTransform pose = ToBullet(p.pose) * p.centre;
-    p.object.setCollisionShape(p.Shape());
-    p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                               (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    p.object.setWorldTransform(pose);
-    world.addCollisionObject(&p.object, trigger ? GroupStaticTrigger : GroupStatic, trigger ? 0 : GroupBody);
-    p.object.setActivationState(ISLAND_SLEEPING);
-    world.updateSingleAabb(&p.object);
+    auto place = [&](btCollisionObject& object, btCollisionShape* shape, btCollisionWorld& into, int group, int mask) {
+        object.setCollisionShape(shape);
+        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object.setUserPointer(&p);
+        object.setUserIndex(TagCollider);
+        object.setWorldTransform(pose);
+        into.addCollisionObject(&object, group, mask);
+        object.setActivationState(ISLAND_SLEEPING);
+        into.updateSingleAabb(&object);
+    };
+    place(p.object, p.Shape(), queries, trigger ? GroupStaticTrigger : GroupStatic, 0);
     p.inWorld = true;
-    if (!trigger && p.mesh && p.mesh->walls) {
-        p.walls.setCollisionShape(p.mesh->walls.get());
-        p.walls.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        p.walls.setUserPointer(&p);
-        p.walls.setUserIndex(TagCollider);
-        p.walls.setWorldTransform(pose);
-        world.addCollisionObject(&p.walls, GroupWalls, 0);
-        p.walls.setActivationState(ISLAND_SLEEPING);
-        world.updateSingleAabb(&p.walls);
+    if (trigger) return;
+    place(p.mirror, p.Shape(), world, GroupStatic, GroupBody);
+    p.mirrorInWorld = true;
+    if (p.mesh && p.mesh->walls) {
+        place(p.walls, p.mesh->walls.get(), queries, GroupWalls, 0);
         p.wallsInWorld = true;
     }
 }
 
-void BulletWorld::RemoveStaticFromWorld(ColliderProxy& p)
+// Takes every object of the proxy out of wherever it is; the proxy itself stays.
+void BulletWorld::Unplace(ColliderProxy& p)
 {
-    if (p.inWorld) world.removeCollisionObject(&p.object);
-    if (p.wallsInWorld) world.removeCollisionObject(&p.walls);
-    p.inWorld = false;
-    p.wallsInWorld = false;
+    const bool queryObject = p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger;
+    if (p.inWorld) (queryObject ? queries : static_cast<btCollisionWorld&>(world)).removeCollisionObject(&p.object);
+    if (p.wallsInWorld) queries.removeCollisionObject(&p.walls);
+    if (p.mirrorInWorld) world.removeCollisionObject(&p.mirror);
+    p.inWorld = p.wallsInWorld = p.mirrorInWorld = false;
+    grid.Remove(p);
+    if (p.boxStale) std::erase(staleControllers, &p);
+    p.boxStale = false;
 }
 
 void BulletWorld::SyncStatic(ColliderProxy& p)
@@ -625,17 +675,21 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
     p.pose = pose;
     if (reshaped) {
         // Bullet caches collision algorithms per pair and shape type: leave the world to reshape.
-        RemoveStaticFromWorld(p);
+        Unplace(p);
         if (BuildShape(p)) AddStaticToWorld(p);
         return;
     }
     if (!p.inWorld) return;
     const btTransform placed = ToBullet(p.pose) * p.centre;
     p.object.setWorldTransform(placed);
-    world.updateSingleAabb(&p.object);
+    queries.updateSingleAabb(&p.object);
     if (p.wallsInWorld) {
         p.walls.setWorldTransform(placed);
-        world.updateSingleAabb(&p.walls);
+        queries.updateSingleAabb(&p.walls);
+    }
+    if (p.mirrorInWorld) {
+        p.mirror.setWorldTransform(placed);
+        world.updateSingleAabb(&p.mirror);
     }
 }
 
@@ -648,6 +702,7 @@ void BulletWorld::SyncController(ColliderProxy& p)
         BuildShape(p);
         p.object.setCollisionShape(p.Shape());
         world.addCollisionObject(&p.object, GroupController, GroupBody);
+        grid.Remove(p);   // its reach may have grown
         p.object.setActivationState(ISLAND_SLEEPING);
         PlaceController(p, ToBullet(pose.position + p.offset));
         return;
@@ -660,7 +715,20 @@ void BulletWorld::SyncController(ColliderProxy& p)
 void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCentre)
 {
     p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), capsuleCentre));
-    world.updateSingleAabb(&p.object);
+    grid.File(p);
+    if (!p.boxStale) {
+        p.boxStale = true;
+        staleControllers.push_back(&p);
+    }
+}
+
+void BulletWorld::FlushControllers()
+{
+    for (ColliderProxy* controller : staleControllers) {
+        world.updateSingleAabb(&controller->object);
+        controller->boxStale = false;
+    }
+    staleControllers.clear();
 }
 
 void BulletWorld::SyncBody(BodyProxy& b)
@@ -696,7 +764,7 @@ void BulletWorld::SyncBody(BodyProxy& b)
     b.body->setWorldTransform(bodyPose);
     b.body->setInterpolationWorldTransform(bodyPose);
     if (!b.kinematic) b.body->activate(true);
-    world.updateSingleAabb(b.body.get());
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
     PlaceTriggers(b);
 }
 
@@ -715,17 +783,36 @@ void BulletWorld::WriteBack(BodyProxy& b)
     const btTransform& pose = b.body->getWorldTransform();
     b.driven->transform().SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     b.written = ReadPose(*b.driven);
-    world.updateSingleAabb(b.body.get());
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
     PlaceTriggers(b);
+}
+
+// The same integration Bullet's world gives its bodies (semi-implicit Euler), by the body's own
+// methods, for the bodies that have nothing to collide with.
+void BulletWorld::StepLooseBodies(float deltaSeconds)
+{
+    for (auto& proxy : bodies) {
+        if (!proxy->loose || proxy->kinematic) continue;
+        btRigidBody& body = *proxy->body;
+        body.applyGravity();
+        body.integrateVelocities(deltaSeconds);
+        body.applyDamping(deltaSeconds);
+        btTransform next;
+        body.predictIntegratedTransform(deltaSeconds, next);
+        body.proceedToTransform(next);
+        body.clearForces();
+    }
 }
 
 void BulletWorld::Step(float deltaSeconds)
 {
     SyncFromTransforms();
+    FlushControllers();
     // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step.
     world.stepSimulation(deltaSeconds, 0, deltaSeconds);
+    StepLooseBodies(deltaSeconds);
     for (auto& body : bodies) {
-        if (!body->kinematic && body->inWorld && body->body->isActive()) WriteBack(*body);
+        if (!body->kinematic && (body->loose || (body->inWorld && body->body->isActive()))) WriteBack(*body);
     }
     TestTriggers();
 }
@@ -768,6 +855,27 @@ struct TouchCollector final : btCollisionWorld::ContactResultCallback {
 
 } // namespace
 
+namespace {
+
+struct AnyTriangle final : btTriangleCallback {
+    bool found = false;
+    void processTriangle(btVector3*, int, int) override { found = true; }
+};
+
+// Whether any triangle of a mesh may lie in a world box: the mesh's tree answers that far faster than
+// Bullet's convex-against-mesh test, which would build its machinery for every trigger over the
+// terrain, arrows high in the air included.
+bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVector3& high)
+{
+    btVector3 localLow, localHigh;
+    btTransformAabb(low, high, 0, mesh.object.getWorldTransform().inverse(), localLow, localHigh);
+    AnyTriangle any;
+    mesh.mesh->shape->processAllTriangles(&any, localLow, localHigh);
+    return any.found;
+}
+
+} // namespace
+
 void BulletWorld::TestTriggers()
 {
     scratchPairs.clear();
@@ -788,6 +896,7 @@ void BulletWorld::TestTriggers()
         candidates.clear();
         CandidateCollector collect;
         collect.out = &candidates;
+        queryBroadphase.aabbTest(low, high, collect);
         broadphase.aabbTest(low, high, collect);
         for (btCollisionObject* object : candidates) {
             if (object == &trigger->object) continue;
@@ -808,11 +917,13 @@ void BulletWorld::TestTriggers()
                 continue;
             }
             auto* other = static_cast<ColliderProxy*>(object->getUserPointer());
+            if (object != &other->object) continue;   // a mesh's walls, a static's copy for the bodies
             if (other->body && other->body == trigger->body) continue;
             const bool otherMoves = other->kind == ProxyKind::Controller || other->body;
             if (!triggerMoves && !otherMoves) continue;
             // Two triggers find each other twice; the one with the smaller id tests the pair.
             if (IsTriggerKind(other->kind) && other->collider->Id() < trigger->collider->Id()) continue;
+            if (other->mesh && !TrianglesWithin(*other, low, high)) continue;
             TouchCollector touch;
             touch.other = object;
             world.contactPairTest(&trigger->object, object, touch);
@@ -932,24 +1043,32 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
                           RaycastHit& hit)
 {
     SyncFresh();
+    FlushControllers();
     const btVector3 origin = ToBullet(ray.origin);
     btVector3 direction = ToBullet(ray.direction);
     if (direction.length2() < 1e-12f || !(maxDistance > 0)) return false;
     direction.normalize();
     // An unlimited ray ends where it leaves everything there is.
-    btVector3 low, high;
+    btVector3 low, high, queryLow, queryHigh;
     broadphase.getBroadphaseAabb(low, high);
+    queryBroadphase.getBroadphaseAabb(queryLow, queryHigh);
+    low.setMin(queryLow);
+    high.setMax(queryHigh);
     const float exit = ExitDistance(origin, direction, low, high);
     if (exit < 0) return false;
     const float length = std::min(maxDistance, exit);
     if (!(length > 0)) return false;
 
     RayFilter filter;
-    filter.groups = GroupSolid | (queryTriggers == QueryTriggers::Collide ? GroupTrigger : 0);
+    const bool withTriggers = queryTriggers == QueryTriggers::Collide;
     filter.layerMask = layerMask;
     const btVector3 end = origin + direction * length;
     filter.from = origin;
     filter.to = end;
+    // What stands still, then what moves; the second pass only takes nearer hits.
+    filter.groups = GroupStatic | (withTriggers ? GroupStaticTrigger : 0);
+    queries.rayTest(origin, end, filter);
+    filter.groups = GroupBody | GroupController | (withTriggers ? GroupBodyTrigger : 0);
     world.rayTest(origin, end, filter);
     if (!filter.collider) return false;
     hit.distance = filter.m_closestHitFraction * length;
@@ -960,22 +1079,108 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
     return true;
 }
 
+void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high) const
+{
+    struct Collect final : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override
+        {
+            if (proxy->m_collisionFilterGroup & (GroupStatic | GroupWalls)) {
+                out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            }
+            return true;
+        }
+    } collect;
+    nearby.clear();
+    collect.out = &nearby;
+    queryBroadphase.aabbTest(low, high, collect);
+}
+
+namespace {
+
+// Bullet's own ray-triangle test, fed by a box search of the mesh's tree, which is cheaper than
+// its ray walk for the short vertical rays of ground probes.
+struct TriangleRay final : btTriangleRaycastCallback {
+    using btTriangleRaycastCallback::btTriangleRaycastCallback;
+    btVector3 normal{0, 0, 0};
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int) override
+    {
+        normal = hitNormalLocal;
+        return hitFraction;
+    }
+};
+
+} // namespace
+
 bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to,
                                    bool staticsOnly, QueryHit& hit) const
 {
-    RayFilter filter;
-    filter.groups = staticsOnly ? GroupStatic : GroupStatic | GroupController;
-    filter.useLayers = false;
-    filter.exclude = self ? &self->object : nullptr;
-    filter.from = from;
-    filter.to = to;
-    world.rayTest(from, to, filter);
-    if (!filter.collider) return false;
-    hit.fraction = filter.m_closestHitFraction;
-    hit.normal = filter.normal.normalized();
-    hit.point = from.lerp(to, hit.fraction);
-    hit.object = filter.m_collisionObject;
-    hit.proxy = filter.collider->proxy;
+    float best = 1;
+    btVector3 normal(0, 0, 0);
+    ColliderProxy* found = nullptr;
+    const btCollisionObject* foundObject = nullptr;
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    GatherStatics(low, high);
+    for (btCollisionObject* object : nearby) {
+        auto* p = static_cast<ColliderProxy*>(object->getUserPointer());
+        if (object != &p->object) continue;   // walls are part of the whole mesh
+        const btTransform& pose = object->getWorldTransform();
+        if (p->mesh) {
+            const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
+            TriangleRay ray(fromLocal, toLocal);
+            ray.m_hitFraction = best;
+            btVector3 lowLocal = fromLocal, highLocal = fromLocal;
+            lowLocal.setMin(toLocal);
+            highLocal.setMax(toLocal);
+            p->mesh->shape->processAllTriangles(&ray, lowLocal, highLocal);
+            if (ray.m_hitFraction < best) {
+                best = ray.m_hitFraction;
+                normal = pose.getBasis() * ray.normal;
+                found = p;
+                foundObject = object;
+            }
+            continue;
+        }
+        btCollisionWorld::ClosestRayResultCallback ray(from, to);
+        ray.m_closestHitFraction = best;
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), object,
+                                        object->getCollisionShape(), pose, ray);
+        if (ray.hasHit() && ray.m_closestHitFraction < best) {
+            best = ray.m_closestHitFraction;
+            normal = ray.m_hitNormalWorld;
+            found = p;
+            foundObject = object;
+        }
+    }
+    if (!staticsOnly) {
+        grid.ForEachNear(low, high, [&](ColliderProxy& other) {
+            if (&other == self) return;
+            const btVector3& at = other.object.getWorldTransform().getOrigin();
+            const float reach = other.radius;
+            if (at.x() + reach < low.x() || at.x() - reach > high.x() || at.z() + reach < low.z() ||
+                at.z() - reach > high.z()) {
+                return;
+            }
+            float fraction;
+            btVector3 capsuleNormal;
+            const UprightCapsule capsule{at, other.radius, other.halfSegment};
+            if (RayUpright(from, to, capsule, fraction, capsuleNormal) && fraction < best) {
+                best = fraction;
+                normal = capsuleNormal;
+                found = &other;
+                foundObject = &other.object;
+            }
+        });
+    }
+    if (!found) return false;
+    hit.fraction = best;
+    hit.normal = normal.normalized();
+    hit.point = from.lerp(to, best);
+    hit.object = foundObject;
+    hit.proxy = found;
     return true;
 }
 

@@ -2,13 +2,25 @@
 // The Bullet side of PhysicsWorld. Included only by the physics sources of the platform layer: this
 // is the one header with Bullet types in it, and game code never includes it.
 //
-// Every collider in the world has one ColliderProxy; every rigid body one BodyProxy. A static
-// collider, a trigger and a character controller each own a btCollisionObject in the world; the
-// solid colliders of a body are children of the body's shape instead and own no object.
+// Every collider in the world has one ColliderProxy; every rigid body one BodyProxy. There are two
+// Bullet worlds and a grid:
+//   the dynamics world  rigid bodies and all they can hit: static solids, controllers, and the
+//                       triggers riding on bodies
+//   the query world     what stands still: static solids (and the steep parts of meshes) and static
+//                       triggers. Controller sweeps and ground probes search only this small tree,
+//                       not one churned by hundreds of moving controllers and arrows.
+//   the grid            controllers, for each other's moves and probes (closed form, UprightCapsule.h)
+// A static solid is in both worlds, with one object in each sharing its shape. A controller's pose
+// in the dynamics world is exact at every moment, but its broadphase box is refreshed only before a
+// step or a ray (FlushControllers), not on every Move. The solid colliders of a body are children of
+// the body's shape and own no object.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -93,9 +105,16 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     ProxyKind kind = ProxyKind::Static;
     BodyProxy* body = nullptr;                      // set for BodySolid and BodyTrigger
-    btCollisionObject object;                       // in the world unless BodySolid
-    btCollisionObject walls;                        // static meshes with steep triangles
+    btCollisionObject object;                       // see the top of this file for which world; none for BodySolid
+    btCollisionObject walls;                        // static meshes with steep triangles: query world
+    btCollisionObject mirror;                       // static solids: the dynamics world's copy
     bool wallsInWorld = false;
+    bool mirrorInWorld = false;
+    // Controllers: their place in the grid, and whether their broadphase box lags their pose.
+    std::uint64_t gridCell = 0;
+    std::size_t gridIndex = 0;
+    bool inGrid = false;
+    bool boxStale = false;
     std::unique_ptr<btCollisionShape> shape;        // convex shapes
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
@@ -128,6 +147,9 @@ struct BodyProxy {
     bool gravity = true;
     float mass = 1;
     bool inWorld = false;
+    // No solid collider: nothing to collide, so not in Bullet's world; stepped by Bullet's own
+    // integration of the body alone (see StepLooseBodies).
+    bool loose = false;
     ObjectPose written;                             // driven pose after the last write or sync
     std::size_t index = 0;                          // in BulletWorld::bodies
 };
@@ -149,6 +171,24 @@ struct QueryHit {
     ColliderProxy* proxy = nullptr;                 // null when the object is a body's
 };
 
+// Controllers filed by the cell of their capsule's centre in the ground plane.
+class ControllerGrid {
+public:
+    void File(ColliderProxy& controller);        // after it moved, or to add it
+    void Remove(ColliderProxy& controller);
+    void Clear() { cells.clear(); }
+    // Every controller whose capsule may reach into the box (only x and z are looked at; the visitor
+    // is called for a few more).
+    template <class Visit>
+    void ForEachNear(const btVector3& low, const btVector3& high, Visit&& visit) const;
+
+private:
+    static constexpr float CellMeters = 1;
+    static std::uint64_t Key(std::int64_t x, std::int64_t z);
+    std::unordered_map<std::uint64_t, std::vector<ColliderProxy*>> cells;
+    float reach = 0;                                 // largest radius ever filed
+};
+
 class BulletWorld {
 public:
     BulletWorld();
@@ -159,6 +199,8 @@ public:
     void RemoveCollider(Collider& collider);
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
+    // The static solids (not triggers, not walls) whose boxes overlap the box, into `nearby`.
+    void GatherStatics(const btVector3& low, const btVector3& high) const;
     // Drops every proxy without events; the components stay as they are, out of the world.
     void DetachAll();
 
@@ -201,15 +243,17 @@ private:
     // Step phases.
     void SyncStatic(ColliderProxy& proxy);
     void AddStaticToWorld(ColliderProxy& proxy);
-    void RemoveStaticFromWorld(ColliderProxy& proxy);
+    void Unplace(ColliderProxy& proxy);
     void SyncController(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
     void WriteBack(BodyProxy& body);
+    void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
 
     // Controller helpers (CharacterController.cpp).
     void PlaceController(ColliderProxy& proxy, const btVector3& capsuleCentre);
+    void FlushControllers();
     // `wallsOnly`: a sideways sweep, which meets only the walls of meshes (see MeshWallDegrees).
     bool SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to, bool wallsOnly,
                          QueryHit& hit) const;
@@ -229,6 +273,13 @@ private:
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
+    btCollisionDispatcher queryDispatcher;
+    // Searching it changes nothing, but Bullet's search is not const.
+    mutable btDbvtBroadphase queryBroadphase;
+    mutable std::vector<btCollisionObject*> nearby;   // scratch of the controller queries
+    btCollisionWorld queries;
+    ControllerGrid grid;
+    std::vector<ColliderProxy*> staleControllers;
 
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::vector<ColliderProxy*> triggers;
@@ -248,6 +299,28 @@ private:
     std::vector<ContactEvent> events;
     friend struct TriggerQuery;
 };
+
+template <class Visit>
+void ControllerGrid::ForEachNear(const btVector3& low, const btVector3& high, Visit&& visit) const
+{
+    const auto first = [&](float v) { return static_cast<std::int64_t>(std::floor((v - reach) / CellMeters)); };
+    const auto last = [&](float v) { return static_cast<std::int64_t>(std::floor((v + reach) / CellMeters)); };
+    const std::int64_t x0 = first(low.x()), x1 = last(high.x()), z0 = first(low.z()), z1 = last(high.z());
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<std::int64_t>(cells.size())) {
+        // A long reach: fewer cells are filled than the box covers.
+        for (const auto& [key, members] : cells) {
+            for (ColliderProxy* member : members) visit(*member);
+        }
+        return;
+    }
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        for (std::int64_t z = z0; z <= z1; ++z) {
+            const auto found = cells.find(Key(x, z));
+            if (found == cells.end()) continue;
+            for (ColliderProxy* member : found->second) visit(*member);
+        }
+    }
+}
 
 btVector3 ToBullet(Vector3 v);
 Vector3 FromBullet(const btVector3& v);

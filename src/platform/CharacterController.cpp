@@ -73,36 +73,9 @@ namespace detail {
 
 namespace {
 
-struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
-    const btCollisionObject* self = nullptr;
-    bool wallsOnly = false;
-    UprightCapsule moving;
+struct SweepResult final : btCollisionWorld::ConvexResultCallback {
     btVector3 motion{0, 0, 0};
     QueryHit* out = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        if (proxy->m_clientObject == self) return false;
-        if (proxy->m_collisionFilterGroup & GroupController) {
-            // Other controllers are answered here, in closed form; Bullet only sweeps statics. Bullet
-            // declares this filter const; the hit it records is this query's own state.
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* other = static_cast<ColliderProxy*>(object->getUserPointer());
-            const UprightCapsule capsule{object->getWorldTransform().getOrigin(), other->radius, other->halfSegment};
-            float fraction;
-            btVector3 normal;
-            if (SweepUpright(moving, motion, capsule, fraction, normal) && fraction < m_closestHitFraction) {
-                const_cast<SweepFilter&>(*this).m_closestHitFraction = fraction;
-                *out = {fraction, normal, moving.centre + motion * fraction - normal * moving.radius, object, other};
-            }
-            return false;
-        }
-        if (proxy->m_collisionFilterGroup & GroupWalls) return wallsOnly;
-        if (!(proxy->m_collisionFilterGroup & GroupStatic)) return false;
-        // A mesh's walls stand in for the whole mesh in a sideways sweep.
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !wallsOnly || !static_cast<const ColliderProxy*>(object->getUserPointer())->mesh;
-    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
@@ -123,16 +96,44 @@ struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
 bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
                                   bool wallsOnly, QueryHit& hit) const
 {
-    SweepFilter filter;
-    filter.self = &self.object;
-    filter.wallsOnly = wallsOnly;
-    filter.moving = {from, self.radius, self.halfSegment};
-    filter.motion = to - from;
-    filter.out = &hit;
     const auto* shape = static_cast<const btConvexShape*>(self.shape.get());
-    world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                          btTransform(btQuaternion::getIdentity(), to), filter);
-    return filter.hasHit();
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    btVector3 low, high, endLow, endHigh;
+    shape->getAabb(start, low, high);
+    shape->getAabb(end, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+
+    // Statics through Bullet's casts, one object at a time.
+    SweepResult result;
+    result.motion = to - from;
+    result.out = &hit;
+    GatherStatics(low, high);
+    for (btCollisionObject* object : nearby) {
+        const auto* p = static_cast<const ColliderProxy*>(object->getUserPointer());
+        // A sideways sweep meets only the walls of a mesh, anything else meets the whole mesh.
+        if (p->mesh && (object == &p->walls) != wallsOnly) continue;
+        btCollisionWorld::objectQuerySingle(shape, start, end, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result, 0);
+    }
+    // Other controllers in closed form, from the grid.
+    const UprightCapsule moving{from, self.radius, self.halfSegment};
+    grid.ForEachNear(low, high, [&](ColliderProxy& other) {
+        if (&other == &self) return;
+        const btVector3& at = other.object.getWorldTransform().getOrigin();
+        const float reach = other.radius;
+        if (at.x() + reach < low.x() || at.x() - reach > high.x() || at.z() + reach < low.z() || at.z() - reach > high.z()) {
+            return;
+        }
+        const UprightCapsule capsule{at, other.radius, other.halfSegment};
+        float fraction;
+        btVector3 normal;
+        if (SweepUpright(moving, result.motion, capsule, fraction, normal) && fraction < result.m_closestHitFraction) {
+            result.m_closestHitFraction = fraction;
+            hit = {fraction, normal, from + result.motion * fraction - normal * self.radius, &other.object, &other};
+        }
+    });
+    return result.m_closestHitFraction < 1;
 }
 
 void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
