@@ -261,6 +261,7 @@ private:
                           QueryHit& hit) const;
     btVector3 SlideController(const CharacterController& controller, const ColliderProxy& self, btVector3 centre,
                               const btVector3& motion, int& flags, bool sideways) const;
+    bool IsWalkableFace(const QueryHit& hit, const btVector3& direction, bool wallsOnly, float walkable) const;
     bool PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
                    const btVector3& direction, bool wallsOnly) const;
     // Returns whether the controller ends on walkable ground.

@@ -193,6 +193,9 @@ btVector3 BulletWorld::SlideController(const CharacterController& controller, co
         centre += direction * travelled;
         btVector3 normal = hit.normal;
         flags |= FlagForNormal(normal);
+        if (sideways && normal.y() >= walkable && !IsWalkableFace(hit, direction, wallsOnly, walkable)) {
+            normal.setY(0);   // the rim met the top edge of a step too high: a wall, not a slope
+        }
         if (sideways && normal.y() < walkable) {
             // Too steep to walk: a wall, whose slope must not lift or sink a sideways move.
             normal.setY(0);
@@ -213,6 +216,22 @@ btVector3 BulletWorld::SlideController(const CharacterController& controller, co
         remaining = rest;
     }
     return centre;
+}
+
+// A sphere meeting an edge gets the normal from the edge to its centre, which is walkable for the
+// top edge of a step that rises up to r (1 - cos slopeLimit) above the bottom of the raised capsule:
+// sliding on it would climb steps higher than stepOffset. What counts is the face under the contact.
+bool BulletWorld::IsWalkableFace(const QueryHit& hit, const btVector3& direction, bool wallsOnly,
+                                 float walkable) const
+{
+    if (!hit.proxy || hit.proxy->kind == ProxyKind::Controller) return true;   // standing on a head
+    if (wallsOnly && hit.object == &hit.proxy->walls) return false;           // steep by construction
+    // A short level ray into the contact, just below it, finds the face there.
+    const btVector3 flat = btVector3(direction.x(), 0, direction.z()).normalized();
+    const btVector3 below = hit.point - btVector3(0, 2 * SkinMeters, 0);
+    QueryHit face;
+    if (!RayAgainstSolids(nullptr, below - flat * 0.1f, below + flat * 0.1f, true, face)) return true;
+    return face.normal.y() >= walkable;
 }
 
 bool BulletWorld::PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,

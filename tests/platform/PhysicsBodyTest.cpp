@@ -43,19 +43,22 @@ TEST(PhysicsBody, GravityActsOnlyWhereItShould)
         const char* name;
         bool useGravity;
         bool kinematic;
+        bool solid;           // false: only a trigger, like an arrow
         float expectedDrop;   // metres after one second, from rest
     };
     const Case cases[] = {
-        {"dynamic with gravity", true, false, 0.5f * 9.81f},
-        {"dynamic without gravity", false, false, 0},
-        {"kinematic", true, true, 0},
+        {"dynamic with gravity", true, false, true, 0.5f * 9.81f},
+        {"dynamic without gravity", false, false, true, 0},
+        {"kinematic", true, true, true, 0},
+        {"nothing solid, with gravity", true, false, false, 0.5f * 9.81f},
+        {"nothing solid, without gravity", false, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsScene s;
         GameObject& ball = s.scene.CreateObject("Ball");
         ball.transform().SetPosition({0, 100, 0});
-        ball.AddComponent<SphereCollider>();
+        ball.AddComponent<SphereCollider>().isTrigger = !c.solid;
         auto& body = ball.AddComponent<Rigidbody>();
         body.useGravity = c.useGravity;
         body.isKinematic = c.kinematic;
@@ -137,6 +140,21 @@ TEST(PhysicsBody, ArrowStoppedOnTheGroundStaysThere)
     EXPECT_NEAR(landed.y, 0, 0.2f);   // touched within one step's flight of the ground
     range.s.Run(32);
     EXPECT_EQ(arrow.transform().Position(), landed);
+}
+
+TEST(PhysicsBody, ControllersStopRollingBodies)
+{
+    PhysicsScene s;
+    s.Floor();
+    CharacterController& unit = s.Walker("Unit", {0, 0, 0});
+    GameObject& boulder = s.scene.CreateObject("Boulder");
+    boulder.transform().SetPosition({-6, 0.5f, 0});
+    boulder.AddComponent<SphereCollider>().radius = 0.5f;
+    boulder.AddComponent<Rigidbody>().SetVelocity({6, 0, 0});
+    s.Run(2 * 64);
+    // It hit the unit and did not go through it; the unit did not budge.
+    EXPECT_LT(boulder.transform().Position().x, -unit.radius - 0.5f + 0.02f);
+    EXPECT_EQ(unit.transform().Position().x, 0);
 }
 
 TEST(PhysicsBody, DeactivatingTheBodyLeavesItsCollidersStatic)

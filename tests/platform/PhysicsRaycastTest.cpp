@@ -89,6 +89,17 @@ TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
     EXPECT_EQ(hitBack->gameObject->name, "Back");
     EXPECT_NEAR(hitBack->distance, 7.5f, 1e-3f);
 
+    // A trigger riding on a body is hit too, unless triggers are left out.
+    GameObject& arrow = s.scene.CreateObject("Arrow");
+    arrow.transform().SetPosition({-3, 1, 5});
+    arrow.AddComponent<SphereCollider>().isTrigger = true;
+    arrow.AddComponent<Rigidbody>().useGravity = false;
+    auto hitArrow = s.physics.Raycast({{-3, 1, 0}, {0, 0, 1}});
+    ASSERT_TRUE(hitArrow.has_value());
+    EXPECT_EQ(hitArrow->gameObject, &arrow);
+    EXPECT_NEAR(hitArrow->distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(s.physics.Raycast({{-3, 1, 0}, {0, 0, 1}}, 10.0f, physics::DefaultRaycastLayers, QueryTriggers::Ignore));
+
     // The camera's tap: straight down onto the floor, from far above.
     auto tap = s.physics.Raycast({{-20, 500, -20}, {0, -1, 0}});
     ASSERT_TRUE(tap.has_value());
