@@ -525,12 +525,10 @@ void BulletWorld::RebuildBody(BodyProxy& b)
     btCollisionShape* shape = &b.empty;
     if (b.solids.size() == 1 && IsIdentity(b.solids[0]->local)) {
         shape = b.solids[0]->Shape();
-        b.solids[0]->childIndex = -1;
     } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             b.compound->addChildShape(b.solids[i]->local, b.solids[i]->Shape());
-            b.solids[i]->childIndex = static_cast<int>(i);
         }
         shape = b.compound.get();
     }
@@ -759,11 +757,15 @@ void BulletWorld::SyncBody(BodyProxy& b)
     }
     if (rebuild) RebuildBody(b);
     if (pose == b.written) return;
-    // Game code posed the body (always, for a kinematic one): the body jumps there.
+    // Game code posed the body (always, for a kinematic one): the body jumps there. A kinematic body
+    // keeps its previous pose as the interpolation pose, from which Bullet derives the velocity it
+    // pushes with.
     b.written = pose;
     b.body->setWorldTransform(bodyPose);
-    b.body->setInterpolationWorldTransform(bodyPose);
-    if (!b.kinematic) b.body->activate(true);
+    if (!b.kinematic) {
+        b.body->setInterpolationWorldTransform(bodyPose);
+        b.body->activate(true);
+    }
     if (b.inWorld) world.updateSingleAabb(b.body.get());
     PlaceTriggers(b);
 }

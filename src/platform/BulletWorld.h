@@ -36,7 +36,6 @@ class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
-class Scene;
 struct RaycastHit;
 enum class QueryTriggers;
 
@@ -51,8 +50,6 @@ enum CollisionGroup : int {
     GroupBody = 1 << 3,            // solid shape of a rigid body, dynamic or kinematic
     GroupBodyTrigger = 1 << 4,     // trigger riding on a rigid body
     GroupWalls = 1 << 5,           // the steep triangles of a static mesh, for sideways sweeps only
-    GroupSolid = GroupStatic | GroupController | GroupBody,
-    GroupTrigger = GroupStaticTrigger | GroupBodyTrigger,
 };
 
 // btCollisionObject::getUserIndex() tells which proxy the user pointer holds.
@@ -69,7 +66,7 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// A world pose without scale, and the object pose a static collider was last synced from.
+// An object's world pose and scale, as read from its Transform.
 struct ObjectPose {
     Vector3 position;
     Quaternion rotation;
@@ -121,9 +118,7 @@ struct ColliderProxy {
     ObjectPose pose;                                // of the collider's object when last synced
     btTransform centre = btTransform::getIdentity();   // shape pose in its object's frame, unscaled
     btTransform local = btTransform::getIdentity();    // shape pose in the body's frame (body parts)
-    int childIndex = -1;                            // in the body's compound; -1: the body's only shape
-    int group = 0;
-    bool inWorld = false;
+    bool inWorld = false;                           // `object` is in its world
     std::size_t index = 0;                          // in BulletWorld::proxies
     std::size_t triggerIndex = 0;                   // in BulletWorld::triggers, for triggers
     // Character controllers: capsule in world metres, as built.
@@ -199,8 +194,6 @@ public:
     void RemoveCollider(Collider& collider);
     void AddBody(Rigidbody& rigidbody);
     void RemoveBody(Rigidbody& rigidbody);
-    // The static solids (not triggers, not walls) whose boxes overlap the box, into `nearby`.
-    void GatherStatics(const btVector3& low, const btVector3& high) const;
     // Drops every proxy without events; the components stay as they are, out of the world.
     void DetachAll();
 
@@ -225,7 +218,6 @@ public:
 
     // The object a body moves (see Rigidbody.h).
     static GameObject& DrivenObjectOf(const Rigidbody& rigidbody);
-
 
 private:
     // Registration.
@@ -252,6 +244,8 @@ private:
     void TestTriggers();
 
     // Controller helpers (CharacterController.cpp).
+    // Static solids and mesh walls of the query world whose boxes overlap the box, into `nearby`.
+    void GatherStatics(const btVector3& low, const btVector3& high) const;
     void PlaceController(ColliderProxy& proxy, const btVector3& capsuleCentre);
     void FlushControllers();
     // `wallsOnly`: a sideways sweep, which meets only the walls of meshes (see MeshWallDegrees).
@@ -297,8 +291,7 @@ private:
     };
     std::vector<Pair> touching;
     std::vector<Pair> scratchPairs;
-    std::vector<ContactEvent> events;
-    friend struct TriggerQuery;
+    std::vector<ContactEvent> events;                 // for the next TakeContacts()
 };
 
 template <class Visit>

@@ -1,24 +1,28 @@
-// Character controller moves: our own collide-and-slide on Bullet's capsule sweeps and rays.
+// Character controller moves: our own collide-and-slide on Bullet's casts and rays.
 //
 // One Move(motion):
 //   1. sideways part: a grounded controller first rises by stepOffset (no sweep: nothing in the
-//      battlefields hangs that low over a unit), then sweeps sideways and slides along what it hits;
-//      ground steeper than slopeLimit counts as a wall, so sliding never climbs it
+//      battlefields hangs that low over a unit), then sweeps sideways and slides along what it hits.
+//      Ground steeper than slopeLimit is a wall, and so is a step's top edge met by the capsule's
+//      rim (what counts is the face there, not the contact normal), so sliding climbs neither.
+//      Of a triangle mesh only the steep triangles are swept (BulletWorld.h, MeshWallDegrees).
 //   2. upward part, if any: a sweep up
 //   3. settling: down by the rise plus the downward part of the motion; a controller that was
 //      grounded may go on by up to stepOffset more to follow the ground down (walking downhill
 //      stays grounded; walking off a ledge higher than that falls). Grounded means it ended on
 //      walkable ground.
-// The settling of a grounded controller is a ray under its axis, at a fraction of a sweep's cost: the
-// lowest point of the capsule goes onto the ground point under the axis. So a unit's feet stand on
-// the ground under it whatever the slope and across every crease of the terrain, where a capsule
-// resting on a slope would float them by r (1 / cos - 1) and pop at each crease. On a slope the
-// capsule dips into the ground by at most r (1 - cos); nothing sees that, and sideways sweeps start a
-// step higher. Where the ray finds nothing walkable within reach (at a ledge, on steep ground) and
-// for a controller in the air, a capsule sweep decides instead, so rims resting on an edge and
-// landings are exact.
-// Controllers never end a move inside each other: each sweeps against the others where they stand.
-// Two that start inside each other (spawned on one spot) are pushed apart by the one that moves.
+// The settling of a grounded controller is a ray down its axis from the top of the capsule, at a
+// fraction of a sweep's cost: the lowest point of the capsule goes onto the ground point under the
+// axis, up or down. So a unit's feet stand on the ground under it whatever the slope and across
+// every crease of the terrain, where a capsule resting on a slope would float them by
+// r (1 / cos - 1) and pop at each crease. On a slope the capsule dips into the ground by at most
+// r (1 - cos); nothing sees that, and sideways sweeps start a step higher. Where the ray finds
+// nothing walkable within reach (at a ledge, on steep ground) and for a controller in the air, a
+// capsule sweep decides instead, so rims resting on an edge and landings are exact.
+// Controllers never end a move inside each other: each meets the others where they stand, in closed
+// form (UprightCapsule.h). Two that start inside each other (spawned on one spot) are pushed apart
+// by the one that moves.
+// Limits: no ceiling test on the step up; rigid bodies are not obstacles (see CharacterController.h).
 
 #include "platform/CharacterController.h"
 

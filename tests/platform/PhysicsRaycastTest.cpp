@@ -122,3 +122,35 @@ TEST(PhysicsRaycast, SeesStaticCollidersWhereTheirTransformsAreAfterAStep)
 
 } // namespace
 } // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST(PhysicsRaycast, AWorldMadeAfterTheContentTakesItInAndLetsGoWhenDestroyed)
+{
+    Scene scene;
+    GameObject& box = scene.CreateObject("Box");
+    box.transform().SetPosition({5, 0, 0});
+    box.AddComponent<BoxCollider>();
+    GameObject& ball = scene.CreateObject("Ball");
+    ball.transform().SetPosition({0, 10, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    {
+        PhysicsWorld physics(scene);
+        ASSERT_EQ(scene.services.Get<PhysicsWorld>(), &physics);
+        auto hit = physics.Raycast({{0, 0, 0}, {1, 0, 0}});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject, &box);
+        EXPECT_EQ(ball.GetComponent<Collider>()->AttachedRigidbody(), ball.GetComponent<Rigidbody>());
+        ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 3});
+    }
+    EXPECT_EQ(scene.services.Get<PhysicsWorld>(), nullptr);
+    EXPECT_EQ(ball.GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(ball.GetComponent<Rigidbody>()->Velocity(), Vector3(0, 0, 3));   // kept for a next world
+    scene.Destroy(box);   // leaves no world behind it: nothing to notify
+    scene.FlushDestroyed();
+}
+
+} // namespace
+} // namespace gw::test
