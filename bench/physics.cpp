@@ -4,13 +4,17 @@
 // The battle: a 200 x 200 m hilly terrain mesh (2 m cells, 20,000 triangles); two armies of
 // controllers that march at each other and keep pushing into the melee; arrows cloned from an
 // inactive template (trigger on the arrow, body on a child), one new and one old destroyed per step,
-// shot across the melee; rays from a camera above one end of the field through random points of
-// it, unlimited in length, as taps are.
+// shot across the melee; and rays of one of three kinds:
+//   camera   from a battle camera 30 m up behind one end of the field through random points of it,
+//            unlimited in length, as taps are: long, grazing rays, the worst case for a terrain tree
+//   down     straight down from 30 m over random points of the field, unlimited
+//   sight    20 m level rays at chest height across the melee, as line-of-sight checks would be
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -60,6 +64,8 @@ protected:
     void OnTriggerEnter(Collider&) override { ++touches; }
 };
 
+enum class Rays { Camera, Down, Sight };
+
 struct Battle {
     Scene scene;
     PhysicsWorld physics{scene};
@@ -68,8 +74,9 @@ struct Battle {
     GameObject* arrowTemplate = nullptr;
     std::deque<GameObject*> arrows;
     std::vector<Ray> rays;
+    float rayLength = 0;
 
-    Battle(int units, int arrowCount, int rayCount)
+    Battle(int units, int arrowCount, int rayCount, Rays kind = Rays::Camera)
     {
         engine.fixedStepSeconds = StepSeconds;
         engine.SetPhysics(&physics);
@@ -98,11 +105,21 @@ struct Battle {
         scene.CreateObject("Shaft", arrowTemplate).AddComponent<Rigidbody>().useGravity = false;
         for (int i = 0; i < arrowCount; ++i) Shoot();
         std::uniform_real_distribution<float> field(-40, 40);
+        std::uniform_real_distribution<float> turn(0, 2 * Pi);
         for (int i = 0; i < rayCount; ++i) {
-            const Vector3 eye{0, 30, -60};
             const Vector3 target{field(random), 0, field(random)};
-            rays.push_back({eye, (target - eye).Normalized()});
+            if (kind == Rays::Camera) {
+                const Vector3 eye{0, 30, -60};
+                rays.push_back({eye, (target - eye).Normalized()});
+            } else if (kind == Rays::Down) {
+                rays.push_back({target + Vector3(0, 30, 0), Vector3::Down()});
+            } else {
+                const float a = turn(random);
+                const Vector3 from{target.x * 0.4f, Hills(target.x * 0.4f, target.z * 0.4f) + 1.5f, target.z * 0.4f};
+                rays.push_back({from, Vector3(std::cos(a), 0, std::sin(a))});
+            }
         }
+        rayLength = kind == Rays::Sight ? 20.0f : std::numeric_limits<float>::infinity();
         // Let the armies meet before anything is measured.
         for (int i = 0; i < 300; ++i) Step(false);
     }
@@ -155,32 +172,37 @@ struct Battle {
 
     void CastRays()
     {
-        for (const Ray& ray : rays) benchmark::DoNotOptimize(physics.Raycast(ray));
+        for (const Ray& ray : rays) benchmark::DoNotOptimize(physics.Raycast(ray, rayLength));
     }
 };
 
 void BM_BattleStep(benchmark::State& state)
 {
-    Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    Battle battle(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+                  static_cast<Rays>(state.range(3)));
     Tip::touches = 0;
     for (auto _ : state) battle.Step(true);
     state.counters["touches/step"] = benchmark::Counter(static_cast<double>(Tip::touches) / static_cast<double>(state.iterations()));
 }
+// kind: 0 camera, 1 down, 2 sight (see the top of this file).
 BENCHMARK(BM_BattleStep)
-    ->ArgNames({"units", "arrows", "rays"})
-    ->Args({300, 100, 1000})
-    ->Args({300, 0, 0})
-    ->Args({0, 100, 0})
-    ->Args({300, 100, 0})
+    ->ArgNames({"units", "arrows", "rays", "kind"})
+    ->Args({300, 100, 1000, 0})
+    ->Args({300, 100, 1000, 1})
+    ->Args({300, 100, 1000, 2})
+    ->Args({300, 100, 0, 0})
+    ->Args({300, 0, 0, 0})
+    ->Args({0, 100, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
+// 1,000 rays alone, in the battle of 300 units and 100 arrows.
 void BM_Rays(benchmark::State& state)
 {
-    Battle battle(300, 100, 1000);
+    Battle battle(300, 100, 1000, static_cast<Rays>(state.range(0)));
     for (auto _ : state) battle.CastRays();
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_Rays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rays)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace gw

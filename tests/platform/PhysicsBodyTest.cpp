@@ -75,15 +75,18 @@ struct Archery {
     PhysicsScene s;
     GameObject& arrowTemplate;
 
-    Archery() : arrowTemplate(s.scene.CreateObject("Arrow"))
+    // `bodyOnTheArrow`: the other common layout, the body on the arrow object and the trigger on a
+    // child "Tip", instead of the trigger on the arrow object and the body on a child "Shaft".
+    explicit Archery(bool bodyOnTheArrow = false) : arrowTemplate(s.scene.CreateObject("Arrow"))
     {
         s.Floor();
         arrowTemplate.SetActive(false);
-        auto& tip = arrowTemplate.AddComponent<SphereCollider>();
+        GameObject& child = s.scene.CreateObject(bodyOnTheArrow ? "Tip" : "Shaft", &arrowTemplate);
+        auto& tip = (bodyOnTheArrow ? child : arrowTemplate).AddComponent<SphereCollider>();
         tip.radius = 0.1f;
         tip.isTrigger = true;
         arrowTemplate.AddComponent<ContactLog>();
-        s.scene.CreateObject("Shaft", &arrowTemplate).AddComponent<Rigidbody>().useGravity = false;
+        (bodyOnTheArrow ? arrowTemplate : child).AddComponent<Rigidbody>().useGravity = false;
     }
 
     GameObject& Shoot(Vector3 from, Vector3 velocity)
@@ -98,16 +101,19 @@ struct Archery {
 
 TEST(PhysicsBody, ArrowBodyOnAChildFliesTheWholeArrowAndItsTriggerReportsToTheArrow)
 {
-    Archery range;
+  for (bool bodyOnTheArrow : {false, true}) {
+    SCOPED_TRACE(bodyOnTheArrow ? "body on the arrow, trigger on a child" : "trigger on the arrow, body on a child");
+    Archery range(bodyOnTheArrow);
     CharacterController& target = range.s.Walker("Target", {12, 0, 0});
     auto& targetLog = target.gameObject().AddComponent<ContactLog>();
     range.s.Run(2);
 
     GameObject& arrow = range.Shoot({0, 1, 0}, {30, 0, 0});
     auto* log = arrow.GetComponent<ContactLog>();
-    GameObject& shaft = *arrow.Child(0);
-    EXPECT_EQ(&shaft.GetComponent<Rigidbody>()->DrivenObject(), &arrow);
-    EXPECT_EQ(arrow.GetComponent<Collider>()->AttachedRigidbody(), shaft.GetComponent<Rigidbody>());
+    GameObject& child = *arrow.Child(0);
+    auto* body = arrow.GetComponentInChildren<Rigidbody>();
+    EXPECT_EQ(&body->DrivenObject(), &arrow);
+    EXPECT_EQ(arrow.GetComponentInChildren<Collider>()->AttachedRigidbody(), body);
     Ref<GameObject> arrowRef(arrow);
     log->onEnter = [&](Collider& other) {
         if (other.gameObject().name == "Target") range.s.scene.Destroy(arrowRef.Get());
@@ -116,14 +122,15 @@ TEST(PhysicsBody, ArrowBodyOnAChildFliesTheWholeArrowAndItsTriggerReportsToTheAr
     range.s.Run(16);   // a quarter second: 7.5 m
     EXPECT_NEAR(arrow.transform().Position().x, 7.5f, 0.01f);
     EXPECT_NEAR(arrow.transform().Position().y, 1, 1e-4f);
-    EXPECT_EQ(shaft.transform().LocalPosition(), Vector3::Zero());   // the child rides along
+    EXPECT_EQ(child.transform().LocalPosition(), Vector3::Zero());   // the child rides along
     EXPECT_TRUE(log->entries.empty());
 
     range.s.Run(16);
     EXPECT_FALSE(arrowRef);   // struck the target and was destroyed by its behaviour
-    EXPECT_EQ(targetLog.entries, (Log{"+Arrow"}));
+    EXPECT_EQ(targetLog.entries, (Log{bodyOnTheArrow ? "+Tip" : "+Arrow"}));
     // Nothing of the arrow is left in the world.
     EXPECT_FALSE(range.s.physics.Raycast({{0, 1, 0}, {1, 0, 0}}, 11.0f).has_value());
+  }
 }
 
 TEST(PhysicsBody, ArrowStoppedOnTheGroundStaysThere)
