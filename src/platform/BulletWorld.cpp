@@ -1041,6 +1041,56 @@ float ExitDistance(const btVector3& origin, const btVector3& direction, const bt
 
 } // namespace
 
+namespace {
+
+// Bullet's own ray-triangle test, fed by a box search of the mesh's tree, which is cheaper than
+// its ray walk for the short vertical rays of ground probes.
+struct TriangleRay final : btTriangleRaycastCallback {
+    using btTriangleRaycastCallback::btTriangleRaycastCallback;
+    btVector3 normal{0, 0, 0};
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int) override
+    {
+        normal = hitNormalLocal;
+        return hitFraction;
+    }
+};
+
+} // namespace
+
+// A ray that covers little ground (a tap from a steep camera, a probe straight down) meets few
+// triangles of a terrain: a box search of the mesh tree around it, with Bullet's triangle test, finds
+// them at half the cost of Bullet's ray walk, which suits long rays better.
+void BulletWorld::CastSteepRay(const btVector3& from, const btVector3& to, int groups,
+                               btCollisionWorld::RayResultCallback& filter) const
+{
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    GatherStatics(low, high, groups);
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    for (btCollisionObject* object : nearby) {
+        auto* p = static_cast<ColliderProxy*>(object->getUserPointer());
+        if (object != &p->object || !filter.needsCollision(object->getBroadphaseHandle())) continue;
+        if (!p->mesh) {
+            btCollisionWorld::rayTestSingle(start, end, object, object->getCollisionShape(), object->getWorldTransform(),
+                                            filter);
+            continue;
+        }
+        const btTransform& pose = object->getWorldTransform();
+        const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
+        TriangleRay ray(fromLocal, toLocal);
+        ray.m_hitFraction = filter.m_closestHitFraction;
+        btVector3 lowLocal = fromLocal, highLocal = fromLocal;
+        lowLocal.setMin(toLocal);
+        highLocal.setMax(toLocal);
+        p->mesh->shape->processAllTriangles(&ray, lowLocal, highLocal);
+        if (ray.m_hitFraction < filter.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult result(object, nullptr, pose.getBasis() * ray.normal, ray.m_hitFraction);
+            filter.addSingleResult(result, true);
+        }
+    }
+}
+
 bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggers queryTriggers,
                           RaycastHit& hit)
 {
@@ -1069,7 +1119,12 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
     filter.to = end;
     // What stands still, then what moves; the second pass only takes nearer hits.
     filter.groups = GroupStatic | (withTriggers ? GroupStaticTrigger : 0);
-    queries.rayTest(origin, end, filter);
+    const btVector3 span = end - origin;
+    if (span.x() * span.x() + span.z() * span.z() > ShortRayMeters * ShortRayMeters) {
+        queries.rayTest(origin, end, filter);
+    } else {
+        CastSteepRay(origin, end, filter.groups, filter);
+    }
     filter.groups = GroupBody | GroupController | (withTriggers ? GroupBodyTrigger : 0);
     world.rayTest(origin, end, filter);
     if (!filter.collider) return false;
@@ -1081,38 +1136,23 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
     return true;
 }
 
-void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high) const
+void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high, int groups) const
 {
     struct Collect final : btBroadphaseAabbCallback {
         std::vector<btCollisionObject*>* out = nullptr;
+        int groups = 0;
         bool process(const btBroadphaseProxy* proxy) override
         {
-            if (proxy->m_collisionFilterGroup & (GroupStatic | GroupWalls)) {
-                out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            }
+            if (proxy->m_collisionFilterGroup & groups) out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
     } collect;
     nearby.clear();
     collect.out = &nearby;
+    collect.groups = groups;
     queryBroadphase.aabbTest(low, high, collect);
 }
 
-namespace {
-
-// Bullet's own ray-triangle test, fed by a box search of the mesh's tree, which is cheaper than
-// its ray walk for the short vertical rays of ground probes.
-struct TriangleRay final : btTriangleRaycastCallback {
-    using btTriangleRaycastCallback::btTriangleRaycastCallback;
-    btVector3 normal{0, 0, 0};
-    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int) override
-    {
-        normal = hitNormalLocal;
-        return hitFraction;
-    }
-};
-
-} // namespace
 
 bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to,
                                    bool staticsOnly, QueryHit& hit) const

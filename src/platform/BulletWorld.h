@@ -80,6 +80,9 @@ struct ObjectPose {
 // sweep. Controllers with a lower slope limit sweep the whole mesh.
 constexpr float MeshWallDegrees = 30;
 
+// Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
+constexpr float ShortRayMeters = 4;
+
 // Triangles in Bullet's form, with their search trees; shared by every collider of one TriangleMesh
 // at one scale.
 struct MeshShape {
@@ -244,8 +247,11 @@ private:
     void TestTriggers();
 
     // Controller helpers (CharacterController.cpp).
-    // Static solids and mesh walls of the query world whose boxes overlap the box, into `nearby`.
-    void GatherStatics(const btVector3& low, const btVector3& high) const;
+    // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
+    void GatherStatics(const btVector3& low, const btVector3& high, int groups = GroupStatic | GroupWalls) const;
+    // Static colliders in `groups` along the segment, into a filtering ray callback.
+    void CastSteepRay(const btVector3& from, const btVector3& to, int groups,
+                      btCollisionWorld::RayResultCallback& filter) const;
     void PlaceController(ColliderProxy& proxy, const btVector3& capsuleCentre);
     void FlushControllers();
     // `wallsOnly`: a sideways sweep, which meets only the walls of meshes (see MeshWallDegrees).

@@ -108,6 +108,35 @@ TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
     EXPECT_NEAR(tap->normal.y, 1, 1e-4f);
 }
 
+TEST(PhysicsRaycast, HitsTerrainWhereItIsForSteepAndGrazingRays)
+{
+    // A 20 degree slope rising along x; steep rays and long grazing ones take different paths.
+    const float rise = std::tan(20 * Deg2Rad);
+    PhysicsScene s;
+    s.Terrain(-20, 20, 20, [&](float x) { return x * rise; });
+    s.Run(1);
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        Vector3 target;   // on the slope
+    };
+    const Case cases[] = {
+        {"straight down", {3, 50, 2}, {3, 3 * rise, 2}},
+        {"steep, a little aslant", {0, 30, 0}, {2, 2 * rise, 1}},
+        {"grazing, from far", {-19, 8, -19}, {10, 10 * rise, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 direction = (c.target - c.origin).Normalized();
+        const auto hit = s.physics.Raycast({c.origin, direction});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(Vector3::Distance(hit->point, c.target), 0, 2e-3f);
+        EXPECT_NEAR(hit->distance, Vector3::Distance(c.origin, c.target), 2e-3f);
+        EXPECT_NEAR(Vector3::Angle(hit->normal, {-rise, 1, 0}), 0, 0.1f);
+        EXPECT_EQ(hit->gameObject->name, "Terrain");
+    }
+}
+
 TEST(PhysicsRaycast, SeesStaticCollidersWhereTheirTransformsAreAfterAStep)
 {
     PhysicsScene s;
