@@ -56,6 +56,7 @@ enum CollisionGroup : int {
 enum ProxyTag : int { TagCollider = 1, TagBody = 2 };
 
 enum class ProxyKind { Static, StaticTrigger, Controller, BodySolid, BodyTrigger };
+inline bool IsTriggerKind(ProxyKind kind) { return kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger; }
 
 // The settings a shape was built from; a change rebuilds it.
 struct ShapeKey {
