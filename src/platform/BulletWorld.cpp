@@ -12,7 +12,6 @@
 #include "platform/MeshCollider.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
-#include "platform/Scene.h"
 #include "platform/SphereCollider.h"
 
 namespace gw::detail {
@@ -32,8 +31,6 @@ ObjectPose ReadPose(const GameObject& object)
     const Transform& t = object.transform();
     return {t.Position(), t.Rotation(), t.LossyScale()};
 }
-
-bool IsTriggerKind(ProxyKind kind) { return kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger; }
 
 bool IsIdentity(const btTransform& t)
 {
@@ -56,6 +53,25 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
     built->shape = std::make_unique<btBvhTriangleMeshShape>(built->array.get(), true);
+
+    const float steep = std::cos(MeshWallDegrees * Deg2Rad);
+    const float* v = built->vertices.data();
+    for (std::size_t i = 0; i + 2 < built->indices.size(); i += 3) {
+        const auto at = [&](std::size_t k) {
+            const float* p = v + 3 * built->indices[i + k];
+            return btVector3(p[0], p[1], p[2]);
+        };
+        const btVector3 normal = (at(1) - at(0)).cross(at(2) - at(0));
+        const float length = normal.length();
+        if (length > 0 && std::fabs(normal.y()) / length >= steep) continue;
+        built->wallIndices.insert(built->wallIndices.end(), {built->indices[i], built->indices[i + 1], built->indices[i + 2]});
+    }
+    if (!built->wallIndices.empty()) {
+        built->wallArray = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(built->wallIndices.size() / 3), built->wallIndices.data(), static_cast<int>(3 * sizeof(int)),
+            static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
+        built->walls = std::make_unique<btBvhTriangleMeshShape>(built->wallArray.get(), true);
+    }
     return built;
 }
 
@@ -99,12 +115,49 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
 // ---- Set-up ---------------------------------------------------------------------------------------
 
 BulletWorld::BulletWorld()
-    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration)
+    : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration),
+      queryDispatcher(&configuration), queries(&queryDispatcher, &queryBroadphase, &configuration)
 {
     world.setGravity(ToBullet(PhysicsWorld::DefaultGravity));
     // Static colliders, triggers and controllers are put to sleep so that Bullet's own AABB pass
     // skips them; this world updates their AABBs itself when they move.
     world.setForceUpdateAllAabbs(false);
+    queries.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once per step, not on every box update; the query world never needs any.
+    broadphase.m_deferedcollide = true;
+    queryBroadphase.m_deferedcollide = true;
+}
+
+std::uint64_t ControllerGrid::Key(std::int64_t x, std::int64_t z)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+void ControllerGrid::File(ColliderProxy& controller)
+{
+    const btVector3& centre = controller.object.getWorldTransform().getOrigin();
+    const std::uint64_t key = Key(static_cast<std::int64_t>(std::floor(centre.x() / CellMeters)),
+                                  static_cast<std::int64_t>(std::floor(centre.z() / CellMeters)));
+    reach = std::max(reach, controller.radius);
+    if (controller.inGrid && controller.gridCell == key) return;
+    if (controller.inGrid) Remove(controller);
+    std::vector<ColliderProxy*>& members = cells[key];
+    controller.gridCell = key;
+    controller.gridIndex = members.size();
+    controller.inGrid = true;
+    members.push_back(&controller);
+}
+
+void ControllerGrid::Remove(ColliderProxy& controller)
+{
+    if (!controller.inGrid) return;
+    const auto found = cells.find(controller.gridCell);
+    std::vector<ColliderProxy*>& members = found->second;
+    members[controller.gridIndex] = members.back();
+    members[controller.gridIndex]->gridIndex = controller.gridIndex;
+    members.pop_back();
+    if (members.empty()) cells.erase(found);
+    controller.inGrid = false;
 }
 
 BulletWorld::~BulletWorld()
@@ -120,9 +173,11 @@ void BulletWorld::DetachAll()
         body->rigidbody->proxy = nullptr;
     }
     for (auto& proxy : proxies) {
-        if (proxy->inWorld) world.removeCollisionObject(&proxy->object);
+        Unplace(*proxy);
         proxy->collider->proxy = nullptr;
     }
+    grid.Clear();
+    staleControllers.clear();
     proxies.clear();
     triggers.clear();
     bodies.clear();
@@ -139,7 +194,10 @@ Vector3 BulletWorld::Gravity() const
 void BulletWorld::SetGravity(Vector3 gravity)
 {
     world.setGravity(ToBullet(gravity));
-    for (auto& body : bodies) body->body->activate(true);
+    for (auto& body : bodies) {
+        if (body->loose && !(body->body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) body->body->setGravity(ToBullet(gravity));
+        body->body->activate(true);
+    }
 }
 
 // ---- Colliders ------------------------------------------------------------------------------------
@@ -309,19 +367,14 @@ ColliderProxy* BulletWorld::CreateProxy(Collider& collider, BodyProxy* body)
     if (!hasShape) return &p;
     switch (p.kind) {
     case ProxyKind::Static:
-        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-        world.addCollisionObject(&p.object, GroupStatic, GroupBody);
-        break;
     case ProxyKind::StaticTrigger:
-        p.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-        world.addCollisionObject(&p.object, GroupStaticTrigger, 0);
-        break;
+        AddStaticToWorld(p);
+        return &p;
     case ProxyKind::Controller:
         p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
         p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(p.pose.position + p.offset)));
         world.addCollisionObject(&p.object, GroupController, GroupBody);
+        grid.File(p);
         break;
     case ProxyKind::BodyTrigger:
         p.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -341,8 +394,7 @@ void BulletWorld::DestroyProxy(ColliderProxy* proxy, bool endContacts)
 {
     ColliderProxy& p = *proxy;
     if (endContacts) EndContactsOf(*p.collider);
-    if (p.inWorld) world.removeCollisionObject(&p.object);
-    p.inWorld = false;
+    Unplace(p);
     if (IsTriggerKind(p.kind)) {
         triggers[p.triggerIndex] = triggers.back();
         triggers[p.triggerIndex]->triggerIndex = p.triggerIndex;
@@ -442,8 +494,12 @@ void BulletWorld::RemoveBodyFromWorld(BodyProxy& b)
 
 void BulletWorld::AddBodyToWorld(BodyProxy& b)
 {
-    const bool solid = !b.solids.empty();
-    world.addRigidBody(b.body.get(), solid ? GroupBody : 0, solid ? GroupStatic | GroupController | GroupBody : 0);
+    b.loose = b.solids.empty();
+    if (b.loose) {
+        if (!(b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b.body->setGravity(world.getGravity());
+        return;
+    }
+    world.addRigidBody(b.body.get(), GroupBody, GroupStatic | GroupController | GroupBody);
     b.inWorld = true;
 }
 
@@ -462,12 +518,10 @@ void BulletWorld::RebuildBody(BodyProxy& b)
     btCollisionShape* shape = &b.empty;
     if (b.solids.size() == 1 && IsIdentity(b.solids[0]->local)) {
         shape = b.solids[0]->Shape();
-        b.solids[0]->childIndex = -1;
     } else if (!b.solids.empty()) {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
         for (std::size_t i = 0; i < b.solids.size(); ++i) {
             b.compound->addChildShape(b.solids[i]->local, b.solids[i]->Shape());
-            b.solids[i]->childIndex = static_cast<int>(i);
         }
         shape = b.compound.get();
     }
@@ -565,6 +619,45 @@ void BulletWorld::SyncFromTransforms()
     for (auto& body : bodies) SyncBody(*body);
 }
 
+void BulletWorld::AddStaticToWorld(ColliderProxy& p)
+{
+    const bool trigger = p.kind == ProxyKind::StaticTrigger;
+    const btTransform pose = ToBullet(p.pose) * p.centre;
+    auto place = [&](btCollisionObject& object, btCollisionShape* shape, btCollisionWorld& into, int group, int mask) {
+        object.setCollisionShape(shape);
+        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object.setUserPointer(&p);
+        object.setUserIndex(TagCollider);
+        object.setWorldTransform(pose);
+        into.addCollisionObject(&object, group, mask);
+        object.setActivationState(ISLAND_SLEEPING);
+        into.updateSingleAabb(&object);
+    };
+    place(p.object, p.Shape(), queries, trigger ? GroupStaticTrigger : GroupStatic, 0);
+    p.inWorld = true;
+    if (trigger) return;
+    place(p.mirror, p.Shape(), world, GroupStatic, GroupBody);
+    p.mirrorInWorld = true;
+    if (p.mesh && p.mesh->walls) {
+        place(p.walls, p.mesh->walls.get(), queries, GroupWalls, 0);
+        p.wallsInWorld = true;
+    }
+}
+
+// Takes every object of the proxy out of wherever it is; the proxy itself stays.
+void BulletWorld::Unplace(ColliderProxy& p)
+{
+    const bool queryObject = p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger;
+    if (p.inWorld) (queryObject ? queries : static_cast<btCollisionWorld&>(world)).removeCollisionObject(&p.object);
+    if (p.wallsInWorld) queries.removeCollisionObject(&p.walls);
+    if (p.mirrorInWorld) world.removeCollisionObject(&p.mirror);
+    p.inWorld = p.wallsInWorld = p.mirrorInWorld = false;
+    grid.Remove(p);
+    if (p.boxStale) std::erase(staleControllers, &p);
+    p.boxStale = false;
+}
+
 void BulletWorld::SyncStatic(ColliderProxy& p)
 {
     const ObjectPose pose = ReadPose(p.collider->gameObject());
@@ -573,19 +666,22 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
     p.pose = pose;
     if (reshaped) {
         // Bullet caches collision algorithms per pair and shape type: leave the world to reshape.
-        if (p.inWorld) world.removeCollisionObject(&p.object);
-        p.inWorld = false;
-        if (!BuildShape(p)) return;
-        p.object.setCollisionShape(p.Shape());
-        p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-        const bool trigger = p.kind == ProxyKind::StaticTrigger;
-        world.addCollisionObject(&p.object, trigger ? GroupStaticTrigger : GroupStatic, trigger ? 0 : GroupBody);
-        p.object.setActivationState(ISLAND_SLEEPING);
-        p.inWorld = true;
+        Unplace(p);
+        if (BuildShape(p)) AddStaticToWorld(p);
+        return;
     }
     if (!p.inWorld) return;
-    p.object.setWorldTransform(ToBullet(p.pose) * p.centre);
-    world.updateSingleAabb(&p.object);
+    const btTransform placed = ToBullet(p.pose) * p.centre;
+    p.object.setWorldTransform(placed);
+    queries.updateSingleAabb(&p.object);
+    if (p.wallsInWorld) {
+        p.walls.setWorldTransform(placed);
+        queries.updateSingleAabb(&p.walls);
+    }
+    if (p.mirrorInWorld) {
+        p.mirror.setWorldTransform(placed);
+        world.updateSingleAabb(&p.mirror);
+    }
 }
 
 void BulletWorld::SyncController(ColliderProxy& p)
@@ -597,6 +693,7 @@ void BulletWorld::SyncController(ColliderProxy& p)
         BuildShape(p);
         p.object.setCollisionShape(p.Shape());
         world.addCollisionObject(&p.object, GroupController, GroupBody);
+        grid.Remove(p);   // its reach may have grown
         p.object.setActivationState(ISLAND_SLEEPING);
         PlaceController(p, ToBullet(pose.position + p.offset));
         return;
@@ -609,7 +706,20 @@ void BulletWorld::SyncController(ColliderProxy& p)
 void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCentre)
 {
     p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), capsuleCentre));
-    world.updateSingleAabb(&p.object);
+    grid.File(p);
+    if (!p.boxStale) {
+        p.boxStale = true;
+        staleControllers.push_back(&p);
+    }
+}
+
+void BulletWorld::FlushControllers()
+{
+    for (ColliderProxy* controller : staleControllers) {
+        world.updateSingleAabb(&controller->object);
+        controller->boxStale = false;
+    }
+    staleControllers.clear();
 }
 
 void BulletWorld::SyncBody(BodyProxy& b)
@@ -640,12 +750,16 @@ void BulletWorld::SyncBody(BodyProxy& b)
     }
     if (rebuild) RebuildBody(b);
     if (pose == b.written) return;
-    // Game code posed the body (always, for a kinematic one): the body jumps there.
+    // Game code posed the body (always, for a kinematic one): the body jumps there. A kinematic body
+    // keeps its previous pose as the interpolation pose, from which Bullet derives the velocity it
+    // pushes with.
     b.written = pose;
     b.body->setWorldTransform(bodyPose);
-    b.body->setInterpolationWorldTransform(bodyPose);
-    if (!b.kinematic) b.body->activate(true);
-    world.updateSingleAabb(b.body.get());
+    if (!b.kinematic) {
+        b.body->setInterpolationWorldTransform(bodyPose);
+        b.body->activate(true);
+    }
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
     PlaceTriggers(b);
 }
 
@@ -664,17 +778,36 @@ void BulletWorld::WriteBack(BodyProxy& b)
     const btTransform& pose = b.body->getWorldTransform();
     b.driven->transform().SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     b.written = ReadPose(*b.driven);
-    world.updateSingleAabb(b.body.get());
+    if (b.inWorld) world.updateSingleAabb(b.body.get());
     PlaceTriggers(b);
+}
+
+// The same integration Bullet's world gives its bodies (semi-implicit Euler), by the body's own
+// methods, for the bodies that have nothing to collide with.
+void BulletWorld::StepLooseBodies(float deltaSeconds)
+{
+    for (auto& proxy : bodies) {
+        if (!proxy->loose || proxy->kinematic) continue;
+        btRigidBody& body = *proxy->body;
+        body.applyGravity();
+        body.integrateVelocities(deltaSeconds);
+        body.applyDamping(deltaSeconds);
+        btTransform next;
+        body.predictIntegratedTransform(deltaSeconds, next);
+        body.proceedToTransform(next);
+        body.clearForces();
+    }
 }
 
 void BulletWorld::Step(float deltaSeconds)
 {
     SyncFromTransforms();
+    FlushControllers();
     // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step.
     world.stepSimulation(deltaSeconds, 0, deltaSeconds);
+    StepLooseBodies(deltaSeconds);
     for (auto& body : bodies) {
-        if (!body->kinematic && body->inWorld && body->body->isActive()) WriteBack(*body);
+        if (!body->kinematic && (body->loose || (body->inWorld && body->body->isActive()))) WriteBack(*body);
     }
     TestTriggers();
 }
@@ -684,230 +817,6 @@ std::vector<ContactEvent> BulletWorld::TakeContacts()
     std::vector<ContactEvent> out;
     out.swap(events);
     return out;
-}
-
-// ---- Triggers -------------------------------------------------------------------------------------
-
-namespace {
-
-struct CandidateCollector final : btBroadphaseAabbCallback {
-    std::vector<btCollisionObject*>* out = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override
-    {
-        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
-
-// Exact overlap of one pair: Bullet reports contact points up to a small distance apart; only those
-// that touch or cut count. For a body it also tells which of the body's shapes touched.
-struct TouchCollector final : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* other = nullptr;
-    std::vector<int>* childIndices = nullptr;
-    bool touched = false;
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
-                             const btCollisionObjectWrapper*, int, int indexB) override
-    {
-        if (point.getDistance() > 0) return 0;
-        touched = true;
-        if (childIndices) childIndices->push_back(a->getCollisionObject() == other ? indexA : indexB);
-        return 0;
-    }
-};
-
-} // namespace
-
-void BulletWorld::TestTriggers()
-{
-    scratchPairs.clear();
-    std::vector<btCollisionObject*> candidates;
-    std::vector<int> children;
-    auto addPair = [&](const Collider& x, const Collider& y) {
-        const bool xFirst = x.Id() < y.Id();
-        const Collider& first = xFirst ? x : y;
-        const Collider& second = xFirst ? y : x;
-        scratchPairs.push_back({first.Id(), second.Id(), Ref<Collider>(const_cast<Collider&>(first)),
-                                Ref<Collider>(const_cast<Collider&>(second))});
-    };
-    for (ColliderProxy* trigger : triggers) {
-        if (!trigger->inWorld) continue;
-        const bool triggerMoves = trigger->body != nullptr;
-        btVector3 low, high;
-        trigger->object.getCollisionShape()->getAabb(trigger->object.getWorldTransform(), low, high);
-        candidates.clear();
-        CandidateCollector collect;
-        collect.out = &candidates;
-        broadphase.aabbTest(low, high, collect);
-        for (btCollisionObject* object : candidates) {
-            if (object == &trigger->object) continue;
-            if (object->getUserIndex() == TagBody) {
-                auto* other = static_cast<BodyProxy*>(object->getUserPointer());
-                if (other == trigger->body || other->solids.empty()) continue;
-                children.clear();
-                TouchCollector touch;
-                touch.other = object;
-                touch.childIndices = &children;
-                world.contactPairTest(&trigger->object, object, touch);
-                std::sort(children.begin(), children.end());
-                children.erase(std::unique(children.begin(), children.end()), children.end());
-                for (int child : children) {
-                    const std::size_t at = child < 0 ? 0 : static_cast<std::size_t>(child);
-                    if (at < other->solids.size()) addPair(*trigger->collider, *other->solids[at]->collider);
-                }
-                continue;
-            }
-            auto* other = static_cast<ColliderProxy*>(object->getUserPointer());
-            if (other->body && other->body == trigger->body) continue;
-            const bool otherMoves = other->kind == ProxyKind::Controller || other->body;
-            if (!triggerMoves && !otherMoves) continue;
-            // Two triggers find each other twice; the one with the smaller id tests the pair.
-            if (IsTriggerKind(other->kind) && other->collider->Id() < trigger->collider->Id()) continue;
-            TouchCollector touch;
-            touch.other = object;
-            world.contactPairTest(&trigger->object, object, touch);
-            if (touch.touched) addPair(*trigger->collider, *other->collider);
-        }
-    }
-    std::sort(scratchPairs.begin(), scratchPairs.end());
-    scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
-
-    // Both lists are sorted: one merge gives the pairs that began and the pairs that ended.
-    std::size_t i = 0, j = 0;
-    while (i < scratchPairs.size() || j < touching.size()) {
-        if (j == touching.size() || (i < scratchPairs.size() && scratchPairs[i] < touching[j])) {
-            events.push_back({ContactEvent::Kind::Enter, scratchPairs[i].first, scratchPairs[i].second});
-            ++i;
-        } else if (i == scratchPairs.size() || touching[j] < scratchPairs[i]) {
-            events.push_back({ContactEvent::Kind::Exit, touching[j].first, touching[j].second});
-            ++j;
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    touching.swap(scratchPairs);
-}
-
-// ---- Rays -----------------------------------------------------------------------------------------
-
-namespace {
-
-bool OnLayers(const Collider& collider, int layerMask)
-{
-    const int layer = collider.gameObject().layer;
-    if (layer == layers::IgnoreRaycast || layer < 0 || layer > 31) return false;
-    return (static_cast<unsigned>(layerMask) >> layer) & 1u;
-}
-
-Collider* ColliderOf(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
-{
-    if (object->getUserIndex() == TagCollider) return static_cast<ColliderProxy*>(object->getUserPointer())->collider;
-    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-    if (body->solids.empty()) return nullptr;
-    const int child = info && body->solids.size() > 1 ? info->m_triangleIndex : 0;
-    if (child < 0 || static_cast<std::size_t>(child) >= body->solids.size()) return nullptr;
-    return body->solids[static_cast<std::size_t>(child)]->collider;
-}
-
-struct RayFilter final : btCollisionWorld::RayResultCallback {
-    int groups = 0;
-    bool useLayers = true;           // off for the controllers' own ground probes
-    int layerMask = physics::AllLayers;
-    const btCollisionObject* exclude = nullptr;
-    btVector3 normal{0, 0, 0};
-    Collider* collider = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        if (!(proxy->m_collisionFilterGroup & groups)) return false;
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == exclude) return false;
-        if (object->getUserIndex() == TagCollider) {
-            return !useLayers || OnLayers(*static_cast<const ColliderProxy*>(object->getUserPointer())->collider, layerMask);
-        }
-        return true;   // a body's shapes are checked one by one as they are hit
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        Collider* hitCollider = ColliderOf(result.m_collisionObject, result.m_localShapeInfo);
-        if (!hitCollider || (useLayers && !OnLayers(*hitCollider, layerMask))) return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        collider = hitCollider;
-        return result.m_hitFraction;
-    }
-};
-
-// Where a ray leaves an AABB, in metres from its origin; negative when it misses it.
-float ExitDistance(const btVector3& origin, const btVector3& direction, const btVector3& low, const btVector3& high)
-{
-    float enter = 0, exit = std::numeric_limits<float>::infinity();
-    for (int axis = 0; axis < 3; ++axis) {
-        const float d = direction[axis];
-        if (std::fabs(d) < 1e-12f) {
-            if (origin[axis] < low[axis] || origin[axis] > high[axis]) return -1;
-            continue;
-        }
-        float t0 = (low[axis] - origin[axis]) / d;
-        float t1 = (high[axis] - origin[axis]) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        exit = std::min(exit, t1);
-        if (enter > exit) return -1;
-    }
-    return exit;
-}
-
-} // namespace
-
-bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggers queryTriggers,
-                          RaycastHit& hit)
-{
-    SyncFresh();
-    const btVector3 origin = ToBullet(ray.origin);
-    btVector3 direction = ToBullet(ray.direction);
-    if (direction.length2() < 1e-12f || !(maxDistance > 0)) return false;
-    direction.normalize();
-    // An unlimited ray ends where it leaves everything there is.
-    btVector3 low, high;
-    broadphase.getBroadphaseAabb(low, high);
-    const float exit = ExitDistance(origin, direction, low, high);
-    if (exit < 0) return false;
-    const float length = std::min(maxDistance, exit);
-    if (!(length > 0)) return false;
-
-    RayFilter filter;
-    filter.groups = GroupSolid | (queryTriggers == QueryTriggers::Collide ? GroupTrigger : 0);
-    filter.layerMask = layerMask;
-    const btVector3 end = origin + direction * length;
-    world.rayTest(origin, end, filter);
-    if (!filter.collider) return false;
-    hit.distance = filter.m_closestHitFraction * length;
-    hit.point = FromBullet(origin + direction * hit.distance);
-    hit.normal = FromBullet(filter.normal.normalized());
-    hit.collider = filter.collider;
-    hit.gameObject = &filter.collider->gameObject();
-    return true;
-}
-
-bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to,
-                                   bool staticsOnly, QueryHit& hit) const
-{
-    RayFilter filter;
-    filter.groups = staticsOnly ? GroupStatic : GroupStatic | GroupController;
-    filter.useLayers = false;
-    filter.exclude = self ? &self->object : nullptr;
-    world.rayTest(from, to, filter);
-    if (!filter.collider) return false;
-    hit.fraction = filter.m_closestHitFraction;
-    hit.normal = filter.normal.normalized();
-    hit.point = from.lerp(to, hit.fraction);
-    hit.object = filter.m_collisionObject;
-    hit.proxy = filter.collider->proxy;
-    return true;
 }
 
 } // namespace gw::detail

@@ -2,13 +2,25 @@
 // The Bullet side of PhysicsWorld. Included only by the physics sources of the platform layer: this
 // is the one header with Bullet types in it, and game code never includes it.
 //
-// Every collider in the world has one ColliderProxy; every rigid body one BodyProxy. A static
-// collider, a trigger and a character controller each own a btCollisionObject in the world; the
-// solid colliders of a body are children of the body's shape instead and own no object.
+// Every collider in the world has one ColliderProxy; every rigid body one BodyProxy. There are two
+// Bullet worlds and a grid:
+//   the dynamics world  rigid bodies and all they can hit: static solids, controllers, and the
+//                       triggers riding on bodies
+//   the query world     what stands still: static solids (and the steep parts of meshes) and static
+//                       triggers. Controller sweeps and ground probes search only this small tree,
+//                       not one churned by hundreds of moving controllers and arrows.
+//   the grid            controllers, for each other's moves and probes (closed form, UprightCapsule.h)
+// A static solid is in both worlds, with one object in each sharing its shape. A controller's pose
+// in the dynamics world is exact at every moment, but its broadphase box is refreshed only before a
+// step or a ray (FlushControllers), not on every Move. The solid colliders of a body are children of
+// the body's shape and own no object.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -24,7 +36,6 @@ class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
-class Scene;
 struct RaycastHit;
 enum class QueryTriggers;
 
@@ -38,14 +49,14 @@ enum CollisionGroup : int {
     GroupController = 1 << 2,
     GroupBody = 1 << 3,            // solid shape of a rigid body, dynamic or kinematic
     GroupBodyTrigger = 1 << 4,     // trigger riding on a rigid body
-    GroupSolid = GroupStatic | GroupController | GroupBody,
-    GroupTrigger = GroupStaticTrigger | GroupBodyTrigger,
+    GroupWalls = 1 << 5,           // the steep triangles of a static mesh, for sideways sweeps only
 };
 
 // btCollisionObject::getUserIndex() tells which proxy the user pointer holds.
 enum ProxyTag : int { TagCollider = 1, TagBody = 2 };
 
 enum class ProxyKind { Static, StaticTrigger, Controller, BodySolid, BodyTrigger };
+inline bool IsTriggerKind(ProxyKind kind) { return kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger; }
 
 // The settings a shape was built from; a change rebuilds it.
 struct ShapeKey {
@@ -56,7 +67,7 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// A world pose without scale, and the object pose a static collider was last synced from.
+// An object's world pose and scale, as read from its Transform.
 struct ObjectPose {
     Vector3 position;
     Quaternion rotation;
@@ -64,13 +75,25 @@ struct ObjectPose {
     bool operator==(const ObjectPose&) const = default;
 };
 
-// Triangles in Bullet's form, with their search tree; shared by every collider of one TriangleMesh
+// Triangles steeper than this make a mesh's walls. A controller moving sideways, a step above the
+// ground, can only be stopped by those: the walkable rest of a terrain never stops it (the settling
+// ray puts it on that), yet it lies under every controller and would be tested by every sideways
+// sweep. Controllers with a lower slope limit sweep the whole mesh.
+constexpr float MeshWallDegrees = 30;
+
+// Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
+constexpr float ShortRayMeters = 4;
+
+// Triangles in Bullet's form, with their search trees; shared by every collider of one TriangleMesh
 // at one scale.
 struct MeshShape {
     std::vector<float> vertices;
     std::vector<int> indices;
+    std::vector<int> wallIndices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> wallArray;
+    std::unique_ptr<btBvhTriangleMeshShape> walls;     // null when nothing is steep
     Vector3 scale;
 };
 
@@ -83,16 +106,23 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     ProxyKind kind = ProxyKind::Static;
     BodyProxy* body = nullptr;                      // set for BodySolid and BodyTrigger
-    btCollisionObject object;                       // in the world unless BodySolid
+    btCollisionObject object;                       // see the top of this file for which world; none for BodySolid
+    btCollisionObject walls;                        // static meshes with steep triangles: query world
+    btCollisionObject mirror;                       // static solids: the dynamics world's copy
+    bool wallsInWorld = false;
+    bool mirrorInWorld = false;
+    // Controllers: their place in the grid, and whether their broadphase box lags their pose.
+    std::uint64_t gridCell = 0;
+    std::size_t gridIndex = 0;
+    bool inGrid = false;
+    bool boxStale = false;
     std::unique_ptr<btCollisionShape> shape;        // convex shapes
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
     ObjectPose pose;                                // of the collider's object when last synced
     btTransform centre = btTransform::getIdentity();   // shape pose in its object's frame, unscaled
     btTransform local = btTransform::getIdentity();    // shape pose in the body's frame (body parts)
-    int childIndex = -1;                            // in the body's compound; -1: the body's only shape
-    int group = 0;
-    bool inWorld = false;
+    bool inWorld = false;                           // `object` is in its world
     std::size_t index = 0;                          // in BulletWorld::proxies
     std::size_t triggerIndex = 0;                   // in BulletWorld::triggers, for triggers
     // Character controllers: capsule in world metres, as built.
@@ -116,6 +146,9 @@ struct BodyProxy {
     bool gravity = true;
     float mass = 1;
     bool inWorld = false;
+    // No solid collider: nothing to collide, so not in Bullet's world; stepped by Bullet's own
+    // integration of the body alone (see StepLooseBodies).
+    bool loose = false;
     ObjectPose written;                             // driven pose after the last write or sync
     std::size_t index = 0;                          // in BulletWorld::bodies
 };
@@ -135,6 +168,24 @@ struct QueryHit {
     btVector3 point{0, 0, 0};
     const btCollisionObject* object = nullptr;
     ColliderProxy* proxy = nullptr;                 // null when the object is a body's
+};
+
+// Controllers filed by the cell of their capsule's centre in the ground plane.
+class ControllerGrid {
+public:
+    void File(ColliderProxy& controller);        // after it moved, or to add it
+    void Remove(ColliderProxy& controller);
+    void Clear() { cells.clear(); }
+    // Every controller whose capsule may reach into the box (only x and z are looked at; the visitor
+    // is called for a few more).
+    template <class Visit>
+    void ForEachNear(const btVector3& low, const btVector3& high, Visit&& visit) const;
+
+private:
+    static constexpr float CellMeters = 1;
+    static std::uint64_t Key(std::int64_t x, std::int64_t z);
+    std::unordered_map<std::uint64_t, std::vector<ColliderProxy*>> cells;
+    float reach = 0;                                 // largest radius ever filed
 };
 
 class BulletWorld {
@@ -172,7 +223,6 @@ public:
     // The object a body moves (see Rigidbody.h).
     static GameObject& DrivenObjectOf(const Rigidbody& rigidbody);
 
-
 private:
     // Registration.
     BodyProxy* FindBodyFor(const Collider& collider) const;
@@ -188,21 +238,33 @@ private:
 
     // Step phases.
     void SyncStatic(ColliderProxy& proxy);
+    void AddStaticToWorld(ColliderProxy& proxy);
+    void Unplace(ColliderProxy& proxy);
     void SyncController(ColliderProxy& proxy);
     void SyncBody(BodyProxy& body);
     void WriteBack(BodyProxy& body);
+    void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
 
     // Controller helpers (CharacterController.cpp).
+    // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
+    void GatherStatics(const btVector3& low, const btVector3& high, int groups = GroupStatic | GroupWalls) const;
+    // Static colliders in `groups` along the segment, into a filtering ray callback.
+    void CastSteepRay(const btVector3& from, const btVector3& to, int groups,
+                      btCollisionWorld::RayResultCallback& filter) const;
     void PlaceController(ColliderProxy& proxy, const btVector3& capsuleCentre);
-    bool SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to, QueryHit& hit) const;
+    void FlushControllers();
+    // `wallsOnly`: a sideways sweep, which meets only the walls of meshes (see MeshWallDegrees).
+    bool SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to, bool wallsOnly,
+                         QueryHit& hit) const;
     bool RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to, bool staticsOnly,
                           QueryHit& hit) const;
     btVector3 SlideController(const CharacterController& controller, const ColliderProxy& self, btVector3 centre,
-                              const btVector3& motion, int& flags, bool wallsAreUpright) const;
+                              const btVector3& motion, int& flags, bool sideways) const;
+    bool IsWalkableFace(const QueryHit& hit, const btVector3& direction, bool wallsOnly, float walkable) const;
     bool PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
-                   const btVector3& direction) const;
+                   const btVector3& direction, bool wallsOnly) const;
     // Returns whether the controller ends on walkable ground.
     bool SettleController(const CharacterController& controller, const ColliderProxy& self, btVector3& centre,
                           float drop, float snap, bool wasGrounded, int& flags) const;
@@ -213,6 +275,13 @@ private:
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
+    btCollisionDispatcher queryDispatcher;
+    // Searching it changes nothing, but Bullet's search is not const.
+    mutable btDbvtBroadphase queryBroadphase;
+    mutable std::vector<btCollisionObject*> nearby;   // scratch of the controller queries
+    btCollisionWorld queries;
+    ControllerGrid grid;
+    std::vector<ColliderProxy*> staleControllers;
 
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::vector<ColliderProxy*> triggers;
@@ -229,9 +298,30 @@ private:
     };
     std::vector<Pair> touching;
     std::vector<Pair> scratchPairs;
-    std::vector<ContactEvent> events;
-    friend struct TriggerQuery;
+    std::vector<ContactEvent> events;                 // for the next TakeContacts()
 };
+
+template <class Visit>
+void ControllerGrid::ForEachNear(const btVector3& low, const btVector3& high, Visit&& visit) const
+{
+    const auto first = [&](float v) { return static_cast<std::int64_t>(std::floor((v - reach) / CellMeters)); };
+    const auto last = [&](float v) { return static_cast<std::int64_t>(std::floor((v + reach) / CellMeters)); };
+    const std::int64_t x0 = first(low.x()), x1 = last(high.x()), z0 = first(low.z()), z1 = last(high.z());
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<std::int64_t>(cells.size())) {
+        // A long reach: fewer cells are filled than the box covers.
+        for (const auto& [key, members] : cells) {
+            for (ColliderProxy* member : members) visit(*member);
+        }
+        return;
+    }
+    for (std::int64_t x = x0; x <= x1; ++x) {
+        for (std::int64_t z = z0; z <= z1; ++z) {
+            const auto found = cells.find(Key(x, z));
+            if (found == cells.end()) continue;
+            for (ColliderProxy* member : found->second) visit(*member);
+        }
+    }
+}
 
 btVector3 ToBullet(Vector3 v);
 Vector3 FromBullet(const btVector3& v);

@@ -1,24 +1,28 @@
-// Character controller moves: our own collide-and-slide on Bullet's capsule sweeps and rays.
+// Character controller moves: our own collide-and-slide on Bullet's casts and rays.
 //
 // One Move(motion):
 //   1. sideways part: a grounded controller first rises by stepOffset (no sweep: nothing in the
-//      battlefields hangs that low over a unit), then sweeps sideways and slides along what it hits;
-//      ground steeper than slopeLimit counts as a wall, so sliding never climbs it
+//      battlefields hangs that low over a unit), then sweeps sideways and slides along what it hits.
+//      Ground steeper than slopeLimit is a wall, and so is a step's top edge met by the capsule's
+//      rim (what counts is the face there, not the contact normal), so sliding climbs neither.
+//      Of a triangle mesh only the steep triangles are swept (BulletWorld.h, MeshWallDegrees).
 //   2. upward part, if any: a sweep up
 //   3. settling: down by the rise plus the downward part of the motion; a controller that was
 //      grounded may go on by up to stepOffset more to follow the ground down (walking downhill
 //      stays grounded; walking off a ledge higher than that falls). Grounded means it ended on
 //      walkable ground.
-// The settling of a grounded controller is a ray under its axis, at a fraction of a sweep's cost: the
-// lowest point of the capsule goes onto the ground point under the axis. So a unit's feet stand on
-// the ground under it whatever the slope and across every crease of the terrain, where a capsule
-// resting on a slope would float them by r (1 / cos - 1) and pop at each crease. On a slope the
-// capsule dips into the ground by at most r (1 - cos); nothing sees that, and sideways sweeps start a
-// step higher. Where the ray finds nothing walkable within reach (at a ledge, on steep ground) and
-// for a controller in the air, a capsule sweep decides instead, so rims resting on an edge and
-// landings are exact.
-// Controllers never end a move inside each other: each sweeps against the others where they stand.
-// Two that start inside each other (spawned on one spot) are pushed apart by the one that moves.
+// The settling of a grounded controller is a ray down its axis from the top of the capsule, at a
+// fraction of a sweep's cost: the lowest point of the capsule goes onto the ground point under the
+// axis, up or down. So a unit's feet stand on the ground under it whatever the slope and across
+// every crease of the terrain, where a capsule resting on a slope would float them by
+// r (1 / cos - 1) and pop at each crease. On a slope the capsule dips into the ground by at most
+// r (1 - cos); nothing sees that, and sideways sweeps start a step higher. Where the ray finds
+// nothing walkable within reach (at a ledge, on steep ground) and for a controller in the air, a
+// capsule sweep decides instead, so rims resting on an edge and landings are exact.
+// Controllers never end a move inside each other: each meets the others where they stand, in closed
+// form (UprightCapsule.h). Two that start inside each other (spawned on one spot) are pushed apart
+// by the one that moves.
+// Limits: no ceiling test on the step up; rigid bodies are not obstacles (see CharacterController.h).
 
 #include "platform/CharacterController.h"
 
@@ -29,6 +33,7 @@
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
+#include "platform/UprightCapsule.h"
 
 namespace gw {
 
@@ -72,15 +77,9 @@ namespace detail {
 
 namespace {
 
-struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
-    const btCollisionObject* self = nullptr;
-    btVector3 direction{0, 0, 0};
+struct SweepResult final : btCollisionWorld::ConvexResultCallback {
+    btVector3 motion{0, 0, 0};
     QueryHit* out = nullptr;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return (proxy->m_collisionFilterGroup & (GroupStatic | GroupController)) && proxy->m_clientObject != self;
-    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
@@ -88,15 +87,10 @@ struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
                                      ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // A surface the motion leaves or only grazes must not stop it.
-        if (normal.dot(direction) >= 0) return m_closestHitFraction;
+        if (normal.dot(motion) >= 0) return m_closestHitFraction;
         m_closestHitFraction = result.m_hitFraction;
-        out->fraction = result.m_hitFraction;
-        out->normal = normal.normalized();
-        out->point = result.m_hitPointLocal;
-        out->object = result.m_hitCollisionObject;
-        out->proxy = result.m_hitCollisionObject->getUserIndex() == TagCollider
-                         ? static_cast<ColliderProxy*>(result.m_hitCollisionObject->getUserPointer())
-                         : nullptr;
+        *out = {result.m_hitFraction, normal.normalized(), result.m_hitPointLocal, result.m_hitCollisionObject,
+                static_cast<ColliderProxy*>(result.m_hitCollisionObject->getUserPointer())};
         return result.m_hitFraction;
     }
 };
@@ -104,16 +98,46 @@ struct SweepFilter final : btCollisionWorld::ConvexResultCallback {
 } // namespace
 
 bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
-                                  QueryHit& hit) const
+                                  bool wallsOnly, QueryHit& hit) const
 {
-    SweepFilter filter;
-    filter.self = &self.object;
-    filter.direction = to - from;
-    filter.out = &hit;
     const auto* shape = static_cast<const btConvexShape*>(self.shape.get());
-    world.convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                          btTransform(btQuaternion::getIdentity(), to), filter);
-    return filter.hasHit();
+    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    btVector3 low, high, endLow, endHigh;
+    shape->getAabb(start, low, high);
+    shape->getAabb(end, endLow, endHigh);
+    low.setMin(endLow);
+    high.setMax(endHigh);
+
+    // Statics through Bullet's casts, one object at a time.
+    SweepResult result;
+    result.motion = to - from;
+    result.out = &hit;
+    GatherStatics(low, high);
+    for (btCollisionObject* object : nearby) {
+        const auto* p = static_cast<const ColliderProxy*>(object->getUserPointer());
+        // A sideways sweep meets only the walls of a mesh, anything else meets the whole mesh.
+        if (p->mesh && (object == &p->walls) != wallsOnly) continue;
+        btCollisionWorld::objectQuerySingle(shape, start, end, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result, 0);
+    }
+    // Other controllers in closed form, from the grid.
+    const UprightCapsule moving{from, self.radius, self.halfSegment};
+    grid.ForEachNear(low, high, [&](ColliderProxy& other) {
+        if (&other == &self) return;
+        const btVector3& at = other.object.getWorldTransform().getOrigin();
+        const float reach = other.radius;
+        if (at.x() + reach < low.x() || at.x() - reach > high.x() || at.z() + reach < low.z() || at.z() - reach > high.z()) {
+            return;
+        }
+        const UprightCapsule capsule{at, other.radius, other.halfSegment};
+        float fraction;
+        btVector3 normal;
+        if (SweepUpright(moving, result.motion, capsule, fraction, normal) && fraction < result.m_closestHitFraction) {
+            result.m_closestHitFraction = fraction;
+            hit = {fraction, normal, from + result.motion * fraction - normal * self.radius, &other.object, &other};
+        }
+    });
+    return result.m_closestHitFraction < 1;
 }
 
 void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
@@ -150,16 +174,16 @@ void BulletWorld::MoveController(CharacterController& controller, Vector3 motion
 }
 
 btVector3 BulletWorld::SlideController(const CharacterController& controller, const ColliderProxy& self,
-                                       btVector3 centre, const btVector3& motion, int& flags,
-                                       bool wallsAreUpright) const
+                                       btVector3 centre, const btVector3& motion, int& flags, bool sideways) const
 {
     const float walkable = std::cos(controller.slopeLimit * Deg2Rad);
+    const bool wallsOnly = sideways && controller.slopeLimit >= MeshWallDegrees;
     btVector3 remaining = motion;
     btVector3 previousNormal(0, 0, 0);
     bool pushed = false;
     for (int slide = 0; slide < MaxSlides && remaining.length2() > MinMoveMeters * MinMoveMeters; ++slide) {
         QueryHit hit;
-        if (!SweepController(self, centre, centre + remaining, hit)) {
+        if (!SweepController(self, centre, centre + remaining, wallsOnly, hit)) {
             centre += remaining;
             break;
         }
@@ -167,13 +191,16 @@ btVector3 BulletWorld::SlideController(const CharacterController& controller, co
         const btVector3 direction = remaining / length;
         if (hit.fraction <= 0 && !pushed && hit.proxy && hit.proxy->kind == ProxyKind::Controller) {
             pushed = true;
-            if (PushApart(self, *hit.proxy, centre, direction)) continue;
+            if (PushApart(self, *hit.proxy, centre, direction, wallsOnly)) continue;
         }
         const float travelled = std::max(hit.fraction * length - SkinMeters, 0.0f);
         centre += direction * travelled;
         btVector3 normal = hit.normal;
         flags |= FlagForNormal(normal);
-        if (wallsAreUpright && normal.y() < walkable) {
+        if (sideways && normal.y() >= walkable && !IsWalkableFace(hit, direction, wallsOnly, walkable)) {
+            normal.setY(0);   // the rim met the top edge of a step too high: a wall, not a slope
+        }
+        if (sideways && normal.y() < walkable) {
             // Too steep to walk: a wall, whose slope must not lift or sink a sideways move.
             normal.setY(0);
             if (normal.length2() < 1e-8f) break;
@@ -195,8 +222,24 @@ btVector3 BulletWorld::SlideController(const CharacterController& controller, co
     return centre;
 }
 
+// A sphere meeting an edge gets the normal from the edge to its centre, which is walkable for the
+// top edge of a step that rises up to r (1 - cos slopeLimit) above the bottom of the raised capsule:
+// sliding on it would climb steps higher than stepOffset. What counts is the face under the contact.
+bool BulletWorld::IsWalkableFace(const QueryHit& hit, const btVector3& direction, bool wallsOnly,
+                                 float walkable) const
+{
+    if (!hit.proxy || hit.proxy->kind == ProxyKind::Controller) return true;   // standing on a head
+    if (wallsOnly && hit.object == &hit.proxy->walls) return false;           // steep by construction
+    // A short level ray into the contact, just below it, finds the face there.
+    const btVector3 flat = btVector3(direction.x(), 0, direction.z()).normalized();
+    const btVector3 below = hit.point - btVector3(0, 2 * SkinMeters, 0);
+    QueryHit face;
+    if (!RayAgainstSolids(nullptr, below - flat * 0.1f, below + flat * 0.1f, true, face)) return true;
+    return face.normal.y() >= walkable;
+}
+
 bool BulletWorld::PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
-                            const btVector3& direction) const
+                            const btVector3& direction, bool wallsOnly) const
 {
     const btVector3 otherCentre = other.object.getWorldTransform().getOrigin();
     btVector3 apart(centre.x() - otherCentre.x(), 0, centre.z() - otherCentre.z());
@@ -212,7 +255,7 @@ bool BulletWorld::PushApart(const ColliderProxy& self, const ColliderProxy& othe
     }
     const btVector3 target = centre + apart * overlap;
     QueryHit hit;
-    if (SweepController(self, centre, target, hit)) {
+    if (SweepController(self, centre, target, wallsOnly, hit)) {
         centre += apart * std::max(hit.fraction * overlap - SkinMeters, 0.0f);
     } else {
         centre = target;
@@ -229,12 +272,15 @@ bool BulletWorld::SettleController(const CharacterController& controller, const 
     const float bottom = centre.y() - self.halfSegment;   // centre of the lower cap
 
     if (wasGrounded) {
+        // From the top of the capsule: sideways moves meet no walkable triangles, so the ground under
+        // the axis may have risen past the bottom of the capsule; walking up a slope lifts it here.
         QueryHit ground;
+        const btVector3 top = centre + btVector3(0, self.halfSegment + self.radius - SkinMeters, 0);
         const btVector3 below = centre - btVector3(0, self.halfSegment + self.radius + reach + 2 * SkinMeters, 0);
-        if (RayAgainstSolids(&self, centre, below, false, ground) && ground.normal.y() >= walkable) {
+        if (RayAgainstSolids(&self, top, below, false, ground) && ground.normal.y() >= walkable) {
             const float rest = ground.point.y() + self.radius + SkinMeters;
             if (rest >= bottom - reach) {
-                centre.setY(centre.y() + std::min(rest, bottom) - bottom);
+                centre.setY(centre.y() + rest - bottom);
                 flags |= BelowBit;
                 return true;
             }
@@ -243,7 +289,7 @@ bool BulletWorld::SettleController(const CharacterController& controller, const 
 
     QueryHit hit;
     const btVector3 target = centre - btVector3(0, reach, 0);
-    if (!SweepController(self, centre, target, hit)) {
+    if (!SweepController(self, centre, target, false, hit)) {
         centre.setY(centre.y() - drop);
         return false;
     }

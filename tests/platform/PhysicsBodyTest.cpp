@@ -43,19 +43,22 @@ TEST(PhysicsBody, GravityActsOnlyWhereItShould)
         const char* name;
         bool useGravity;
         bool kinematic;
+        bool solid;           // false: only a trigger, like an arrow
         float expectedDrop;   // metres after one second, from rest
     };
     const Case cases[] = {
-        {"dynamic with gravity", true, false, 0.5f * 9.81f},
-        {"dynamic without gravity", false, false, 0},
-        {"kinematic", true, true, 0},
+        {"dynamic with gravity", true, false, true, 0.5f * 9.81f},
+        {"dynamic without gravity", false, false, true, 0},
+        {"kinematic", true, true, true, 0},
+        {"nothing solid, with gravity", true, false, false, 0.5f * 9.81f},
+        {"nothing solid, without gravity", false, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsScene s;
         GameObject& ball = s.scene.CreateObject("Ball");
         ball.transform().SetPosition({0, 100, 0});
-        ball.AddComponent<SphereCollider>();
+        ball.AddComponent<SphereCollider>().isTrigger = !c.solid;
         auto& body = ball.AddComponent<Rigidbody>();
         body.useGravity = c.useGravity;
         body.isKinematic = c.kinematic;
@@ -72,15 +75,18 @@ struct Archery {
     PhysicsScene s;
     GameObject& arrowTemplate;
 
-    Archery() : arrowTemplate(s.scene.CreateObject("Arrow"))
+    // `bodyOnTheArrow`: the other common layout, the body on the arrow object and the trigger on a
+    // child "Tip", instead of the trigger on the arrow object and the body on a child "Shaft".
+    explicit Archery(bool bodyOnTheArrow = false) : arrowTemplate(s.scene.CreateObject("Arrow"))
     {
         s.Floor();
         arrowTemplate.SetActive(false);
-        auto& tip = arrowTemplate.AddComponent<SphereCollider>();
+        GameObject& child = s.scene.CreateObject(bodyOnTheArrow ? "Tip" : "Shaft", &arrowTemplate);
+        auto& tip = (bodyOnTheArrow ? child : arrowTemplate).AddComponent<SphereCollider>();
         tip.radius = 0.1f;
         tip.isTrigger = true;
         arrowTemplate.AddComponent<ContactLog>();
-        s.scene.CreateObject("Shaft", &arrowTemplate).AddComponent<Rigidbody>().useGravity = false;
+        (bodyOnTheArrow ? arrowTemplate : child).AddComponent<Rigidbody>().useGravity = false;
     }
 
     GameObject& Shoot(Vector3 from, Vector3 velocity)
@@ -95,16 +101,19 @@ struct Archery {
 
 TEST(PhysicsBody, ArrowBodyOnAChildFliesTheWholeArrowAndItsTriggerReportsToTheArrow)
 {
-    Archery range;
+  for (bool bodyOnTheArrow : {false, true}) {
+    SCOPED_TRACE(bodyOnTheArrow ? "body on the arrow, trigger on a child" : "trigger on the arrow, body on a child");
+    Archery range(bodyOnTheArrow);
     CharacterController& target = range.s.Walker("Target", {12, 0, 0});
     auto& targetLog = target.gameObject().AddComponent<ContactLog>();
     range.s.Run(2);
 
     GameObject& arrow = range.Shoot({0, 1, 0}, {30, 0, 0});
     auto* log = arrow.GetComponent<ContactLog>();
-    GameObject& shaft = *arrow.Child(0);
-    EXPECT_EQ(&shaft.GetComponent<Rigidbody>()->DrivenObject(), &arrow);
-    EXPECT_EQ(arrow.GetComponent<Collider>()->AttachedRigidbody(), shaft.GetComponent<Rigidbody>());
+    GameObject& child = *arrow.Child(0);
+    auto* body = arrow.GetComponentInChildren<Rigidbody>();
+    EXPECT_EQ(&body->DrivenObject(), &arrow);
+    EXPECT_EQ(arrow.GetComponentInChildren<Collider>()->AttachedRigidbody(), body);
     Ref<GameObject> arrowRef(arrow);
     log->onEnter = [&](Collider& other) {
         if (other.gameObject().name == "Target") range.s.scene.Destroy(arrowRef.Get());
@@ -113,14 +122,15 @@ TEST(PhysicsBody, ArrowBodyOnAChildFliesTheWholeArrowAndItsTriggerReportsToTheAr
     range.s.Run(16);   // a quarter second: 7.5 m
     EXPECT_NEAR(arrow.transform().Position().x, 7.5f, 0.01f);
     EXPECT_NEAR(arrow.transform().Position().y, 1, 1e-4f);
-    EXPECT_EQ(shaft.transform().LocalPosition(), Vector3::Zero());   // the child rides along
+    EXPECT_EQ(child.transform().LocalPosition(), Vector3::Zero());   // the child rides along
     EXPECT_TRUE(log->entries.empty());
 
     range.s.Run(16);
     EXPECT_FALSE(arrowRef);   // struck the target and was destroyed by its behaviour
-    EXPECT_EQ(targetLog.entries, (Log{"+Arrow"}));
+    EXPECT_EQ(targetLog.entries, (Log{bodyOnTheArrow ? "+Tip" : "+Arrow"}));
     // Nothing of the arrow is left in the world.
     EXPECT_FALSE(range.s.physics.Raycast({{0, 1, 0}, {1, 0, 0}}, 11.0f).has_value());
+  }
 }
 
 TEST(PhysicsBody, ArrowStoppedOnTheGroundStaysThere)
@@ -137,6 +147,21 @@ TEST(PhysicsBody, ArrowStoppedOnTheGroundStaysThere)
     EXPECT_NEAR(landed.y, 0, 0.2f);   // touched within one step's flight of the ground
     range.s.Run(32);
     EXPECT_EQ(arrow.transform().Position(), landed);
+}
+
+TEST(PhysicsBody, ControllersStopRollingBodies)
+{
+    PhysicsScene s;
+    s.Floor();
+    CharacterController& unit = s.Walker("Unit", {0, 0, 0});
+    GameObject& boulder = s.scene.CreateObject("Boulder");
+    boulder.transform().SetPosition({-6, 0.5f, 0});
+    boulder.AddComponent<SphereCollider>().radius = 0.5f;
+    boulder.AddComponent<Rigidbody>().SetVelocity({6, 0, 0});
+    s.Run(2 * 64);
+    // It hit the unit and did not go through it; the unit did not budge.
+    EXPECT_LT(boulder.transform().Position().x, -unit.radius - 0.5f + 0.02f);
+    EXPECT_EQ(unit.transform().Position().x, 0);
 }
 
 TEST(PhysicsBody, DeactivatingTheBodyLeavesItsCollidersStatic)

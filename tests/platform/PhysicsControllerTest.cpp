@@ -91,6 +91,7 @@ TEST(PhysicsController, WallsStopAndSlideButStepsAndGentleSlopesAreClimbed)
     };
     const Case cases[] = {
         {"low step", 0.2f, 0, true},
+        {"step a little higher than stepOffset", 0.4f, 0, false},   // its edge meets the capsule's rim
         {"step higher than stepOffset", 0.5f, 0, false},
         {"wall", 3.0f, 0, false},
         {"walkable ramp", 0, 30, true},
@@ -125,6 +126,51 @@ TEST(PhysicsController, WallsStopAndSlideButStepsAndGentleSlopesAreClimbed)
         } else {
             EXPECT_LT(feet.x, 2.0f);
             EXPECT_GT(feet.x, 2 - walker.radius - 0.05f);   // right at it, not held off
+            EXPECT_NEAR(feet.y, 0, 0.03f);
+        }
+    }
+}
+
+// Ground at y = 0 up to x = 2, a vertical riser there, and ground at y = rise beyond: one mesh.
+GameObject& SteppedGround(PhysicsScene& s, float rise)
+{
+    const float z = 6;
+    std::vector<Vector3> p = {{-4, 0, -z}, {-4, 0, z}, {2, 0, -z}, {2, 0, z}, {2, rise, -z}, {2, rise, z},
+                              {10, rise, -z}, {10, rise, z}};
+    std::vector<std::uint32_t> i = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7};
+    GameObject& ground = s.scene.CreateObject("Ground");
+    ground.AddComponent<MeshCollider>().SetMesh(std::move(p), std::move(i));
+    return ground;
+}
+
+TEST(PhysicsController, TerrainCliffsStopAndLowTerrainStepsAreClimbed)
+{
+    // The same obstacles as meshes: a sideways move sees only a mesh's steep triangles.
+    struct Case {
+        const char* name;
+        float rise;
+        bool climbs;
+    };
+    const Case cases[] = {
+        {"low step", 0.15f, true},
+        {"step higher than stepOffset", 0.45f, false},
+        {"cliff", 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        SteppedGround(s, c.rise);
+        CharacterController& walker = s.Walker("Walker", {0, 0, 0});
+        walker.gameObject().AddComponent<Walk>().velocity = {2, 0, 0.5f};
+        s.Run(2 * 64);
+        const Vector3 feet = walker.transform().Position();
+        EXPECT_GT(feet.z, 0.5f);
+        if (c.climbs) {
+            EXPECT_GT(feet.x, 3.5f);
+            EXPECT_NEAR(feet.y, c.rise, 0.03f);
+        } else {
+            EXPECT_LT(feet.x, 2.0f);
+            EXPECT_GT(feet.x, 2 - walker.radius - 0.05f);
             EXPECT_NEAR(feet.y, 0, 0.03f);
         }
     }

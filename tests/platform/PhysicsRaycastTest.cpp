@@ -82,12 +82,23 @@ TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
     auto hitUnit = s.physics.Raycast({{0, 1, 0}, {0, 0, 1}});
     ASSERT_TRUE(hitUnit.has_value());
     EXPECT_EQ(hitUnit->collider, &unit);
-    EXPECT_NEAR(hitUnit->distance, 4.5f, 5e-3f);   // Bullet casts rays at round shapes to a few mm
+    EXPECT_NEAR(hitUnit->distance, 4.5f, 1e-4f);
 
     auto hitBack = s.physics.Raycast({{3, 1, 20}, {0, 0, -1}});
     ASSERT_TRUE(hitBack.has_value());
     EXPECT_EQ(hitBack->gameObject->name, "Back");
     EXPECT_NEAR(hitBack->distance, 7.5f, 1e-3f);
+
+    // A trigger riding on a body is hit too, unless triggers are left out.
+    GameObject& arrow = s.scene.CreateObject("Arrow");
+    arrow.transform().SetPosition({-3, 1, 5});
+    arrow.AddComponent<SphereCollider>().isTrigger = true;
+    arrow.AddComponent<Rigidbody>().useGravity = false;
+    auto hitArrow = s.physics.Raycast({{-3, 1, 0}, {0, 0, 1}});
+    ASSERT_TRUE(hitArrow.has_value());
+    EXPECT_EQ(hitArrow->gameObject, &arrow);
+    EXPECT_NEAR(hitArrow->distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(s.physics.Raycast({{-3, 1, 0}, {0, 0, 1}}, 10.0f, physics::DefaultRaycastLayers, QueryTriggers::Ignore));
 
     // The camera's tap: straight down onto the floor, from far above.
     auto tap = s.physics.Raycast({{-20, 500, -20}, {0, -1, 0}});
@@ -95,6 +106,35 @@ TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
     EXPECT_EQ(tap->gameObject->name, "Floor");
     EXPECT_NEAR(tap->point.y, 0, 1e-3f);
     EXPECT_NEAR(tap->normal.y, 1, 1e-4f);
+}
+
+TEST(PhysicsRaycast, HitsTerrainWhereItIsForSteepAndGrazingRays)
+{
+    // A 20 degree slope rising along x; steep rays and long grazing ones take different paths.
+    const float rise = std::tan(20 * Deg2Rad);
+    PhysicsScene s;
+    s.Terrain(-20, 20, 20, [&](float x) { return x * rise; });
+    s.Run(1);
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        Vector3 target;   // on the slope
+    };
+    const Case cases[] = {
+        {"straight down", {3, 50, 2}, {3, 3 * rise, 2}},
+        {"steep, a little aslant", {0, 30, 0}, {2, 2 * rise, 1}},
+        {"grazing, from far", {-19, 8, -19}, {10, 10 * rise, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 direction = (c.target - c.origin).Normalized();
+        const auto hit = s.physics.Raycast({c.origin, direction});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(Vector3::Distance(hit->point, c.target), 0, 2e-3f);
+        EXPECT_NEAR(hit->distance, Vector3::Distance(c.origin, c.target), 2e-3f);
+        EXPECT_NEAR(Vector3::Angle(hit->normal, {-rise, 1, 0}), 0, 0.1f);
+        EXPECT_EQ(hit->gameObject->name, "Terrain");
+    }
 }
 
 TEST(PhysicsRaycast, SeesStaticCollidersWhereTheirTransformsAreAfterAStep)
@@ -107,6 +147,38 @@ TEST(PhysicsRaycast, SeesStaticCollidersWhereTheirTransformsAreAfterAStep)
     auto hit = s.physics.Raycast({{0, 0, 0}, {1, 0, 0}});
     ASSERT_TRUE(hit.has_value());
     EXPECT_NEAR(hit->distance, 7.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace gw::test
+
+namespace gw::test {
+namespace {
+
+TEST(PhysicsRaycast, AWorldMadeAfterTheContentTakesItInAndLetsGoWhenDestroyed)
+{
+    Scene scene;
+    GameObject& box = scene.CreateObject("Box");
+    box.transform().SetPosition({5, 0, 0});
+    box.AddComponent<BoxCollider>();
+    GameObject& ball = scene.CreateObject("Ball");
+    ball.transform().SetPosition({0, 10, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    {
+        PhysicsWorld physics(scene);
+        ASSERT_EQ(scene.services.Get<PhysicsWorld>(), &physics);
+        auto hit = physics.Raycast({{0, 0, 0}, {1, 0, 0}});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject, &box);
+        EXPECT_EQ(ball.GetComponent<Collider>()->AttachedRigidbody(), ball.GetComponent<Rigidbody>());
+        ball.GetComponent<Rigidbody>()->SetVelocity({0, 0, 3});
+    }
+    EXPECT_EQ(scene.services.Get<PhysicsWorld>(), nullptr);
+    EXPECT_EQ(ball.GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(ball.GetComponent<Rigidbody>()->Velocity(), Vector3(0, 0, 3));   // kept for a next world
+    scene.Destroy(box);   // leaves no world behind it: nothing to notify
+    scene.FlushDestroyed();
 }
 
 } // namespace
