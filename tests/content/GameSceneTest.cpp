@@ -366,6 +366,21 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The build's own content folder, once the generator has written the models, sounds and sprites
+// beside the scene files; skipped before that.
+TEST_F(GameScene, LoadsOverTheGeneratedAssets)
+{
+    const fs::path built = GATEWARDEN_BUILT_CONTENT;
+    if (!fs::exists(built / "models/manifest.json") || !fs::exists(built / "scene/main.json")) {
+        GTEST_SKIP() << "no generated content in " << built;
+    }
+    std::string error;
+    ASSERT_TRUE(world.Build(built, error)) << error;
+    LogCapture log;
+    world.Frame(0);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 TEST(GameSceneServices, AMissingServiceIsNamedAndNothingIsBuilt)
 {
     Scene scene;
