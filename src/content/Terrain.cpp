@@ -77,16 +77,30 @@ float Terrain::Noise(float x, float z) const
 
 float Terrain::HeightAt(float x, float z) const
 {
+    return Sample(x, z, nullptr);
+}
+
+float Terrain::FlatnessAt(float x, float z) const
+{
+    float flatness = 0;
+    Sample(x, z, &flatness);
+    return flatness;
+}
+
+float Terrain::Sample(float x, float z, float* flatness) const
+{
     // Outside the field the edge value holds.
     x = std::clamp(x, -sizeMeters.x / 2, sizeMeters.x / 2);
     z = std::clamp(z, -sizeMeters.y / 2, sizeMeters.y / 2);
-    float h = baseHeightMeters + roughnessMeters * Noise(x, z);
+    float h = baseHeightMeters + (roughnessMeters != 0 ? roughnessMeters * Noise(x, z) : 0.0f);
     for (const TerrainHill& hill : hills) {
         const float rx = std::max(hill.radius.x, 0.01f), rz = std::max(hill.radius.y, 0.01f);
         const float dx = (x - hill.center.x) / rx, dz = (z - hill.center.y) / rz;
+        if (std::fabs(dx) >= 1 || std::fabs(dz) >= 1) continue;
         const float d = std::sqrt(dx * dx + dz * dz);
         if (d < 1) h += hill.height * 0.5f * (1 + std::cos(Pi * d));
     }
+    float flat = 0;
     for (const TerrainRoad& road : roads) {
         for (std::size_t i = 0; i + 1 < road.points.size(); ++i) {
             const Vector3 a = road.points[i], b = road.points[i + 1];
@@ -94,30 +108,18 @@ float Terrain::HeightAt(float x, float z) const
             const float d = SegmentDistance({x, z}, {a.x, a.z}, {b.x, b.z}, along);
             const float w = FlatWeight(d - road.halfWidth, road.blend);
             if (w > 0) h += (a.y + (b.y - a.y) * along - h) * w;
+            flat = std::max(flat, w);
         }
     }
     for (const TerrainPlateau& plateau : plateaus) {
-        const float ox = std::fabs(x - plateau.center.x) - plateau.size.x / 2;
-        const float oz = std::fabs(z - plateau.center.y) - plateau.size.y / 2;
-        const float outside = std::sqrt(std::max(ox, 0.0f) * std::max(ox, 0.0f) + std::max(oz, 0.0f) * std::max(oz, 0.0f));
-        const float w = FlatWeight(outside, plateau.blend);
+        const float ox = std::max(std::fabs(x - plateau.center.x) - plateau.size.x / 2, 0.0f);
+        const float oz = std::max(std::fabs(z - plateau.center.y) - plateau.size.y / 2, 0.0f);
+        if (ox >= plateau.blend || oz >= plateau.blend) continue;
+        const float w = FlatWeight(std::sqrt(ox * ox + oz * oz), plateau.blend);
         if (w > 0) h += (plateau.height - h) * w;
     }
+    if (flatness) *flatness = flat;
     return h;
-}
-
-float Terrain::FlatnessAt(float x, float z) const
-{
-    float flat = 0;
-    for (const TerrainRoad& road : roads) {
-        for (std::size_t i = 0; i + 1 < road.points.size(); ++i) {
-            float along = 0;
-            const float d = SegmentDistance({x, z}, {road.points[i].x, road.points[i].z},
-                                            {road.points[i + 1].x, road.points[i + 1].z}, along);
-            flat = std::max(flat, FlatWeight(d - road.halfWidth, road.blend));
-        }
-    }
-    return flat;
 }
 
 float Terrain::WorldHeightAt(Vector3 p) const
@@ -139,16 +141,20 @@ void Terrain::Awake()
     const float stepX = sizeMeters.x / static_cast<float>(nx), stepZ = sizeMeters.y / static_cast<float>(nz);
 
     // Heights once per grid point; normals from the neighbours' heights (one-sided at the edges).
-    std::vector<float> heights(static_cast<std::size_t>((nx + 1) * (nz + 1)));
+    const std::size_t count = static_cast<std::size_t>((nx + 1) * (nz + 1));
+    std::vector<float> heights(count), flatness(count);
     const auto at = [nx](int i, int j) { return static_cast<std::uint32_t>(j * (nx + 1) + i); };
     for (int j = 0; j <= nz; ++j) {
         for (int i = 0; i <= nx; ++i) {
-            heights[at(i, j)] = HeightAt(-sizeMeters.x / 2 + stepX * static_cast<float>(i),
-                                         -sizeMeters.y / 2 + stepZ * static_cast<float>(j));
+            heights[at(i, j)] = Sample(-sizeMeters.x / 2 + stepX * static_cast<float>(i),
+                                       -sizeMeters.y / 2 + stepZ * static_cast<float>(j), &flatness[at(i, j)]);
         }
     }
     auto mesh = std::make_shared<Mesh>();
     mesh->name = gameObject().name;
+    mesh->positions.reserve(count);
+    mesh->normals.reserve(count);
+    mesh->colors.reserve(count);
     for (int j = 0; j <= nz; ++j) {
         for (int i = 0; i <= nx; ++i) {
             const float x = -sizeMeters.x / 2 + stepX * static_cast<float>(i);
@@ -160,15 +166,16 @@ void Terrain::Awake()
             mesh->positions.push_back({x, heights[at(i, j)], z});
             mesh->normals.push_back(normal);
             const float steep = Smooth((0.85f - normal.y) / 0.15f);   // from about 30 to 45 degrees
-            mesh->colors.push_back(Mix(Mix(grassColor, roadColor, FlatnessAt(x, z) * 0.85f), rockColor, steep));
+            mesh->colors.push_back(Mix(Mix(grassColor, roadColor, flatness[at(i, j)] * 0.85f), rockColor, steep));
         }
     }
     // Two triangles per cell, clockwise seen from above (the engine's front faces).
     mesh->indices.reserve(static_cast<std::size_t>(nx * nz * 6));
     for (int j = 0; j < nz; ++j) {
         for (int i = 0; i < nx; ++i) {
-            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
-            mesh->indices.insert(mesh->indices.end(), {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+            for (const std::uint32_t corner : {at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i + 1, j)}) {
+                mesh->indices.push_back(corner);
+            }
         }
     }
     mesh->RecalculateBounds();

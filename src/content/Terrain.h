@@ -66,7 +66,7 @@ public:
     float WorldHeightAt(Vector3 worldPoint) const;
     // Whether the world point lies over the field (x and z only).
     bool Covers(Vector3 worldPoint) const;
-    // How much a road or plateau flattened the ground there, 0 to 1 (for colouring).
+    // How much a road flattened the ground there, 0 to 1 (for colouring).
     float FlatnessAt(float localX, float localZ) const;
 
 protected:
@@ -74,6 +74,8 @@ protected:
 
 private:
     float Noise(float x, float z) const;
+    // The height, and into `flatness` (when given) the weight of the strongest road there.
+    float Sample(float x, float z, float* flatness) const;
 };
 
 } // namespace gw
