@@ -24,6 +24,9 @@
 //     the horn leader with its camera and music source
 //   - rock templates inactive on kinematic bodies; the house panel with two icons and two pictures;
 //     every click binding able to reach its handler
+//   - every tap marker (PlaneFloor, ArcherTower, Gate) the first behaviour of its object, with a
+//     collider; one StageView over the seven stages, each stage holding its own battle camera
+// Before the checks, the placement aids are applied (PlaceOnTerrain, AimAt; PlacementAids.h).
 
 #include <string>
 
