@@ -1,6 +1,8 @@
 #include "platform/SceneLoader.h"
 
+#include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -41,13 +43,55 @@ const std::set<std::string> ObjectKeys = {"name",  "active", "layer",      "posi
 std::unique_ptr<nlohmann::json> Parse(const std::string& text, const std::string& fileName)
 {
     try {
-        auto json = std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
+        auto json = std::make_unique<nlohmann::json>(
+            nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true));
         if (!json->is_object()) throw ContentError("the file must hold one JSON object");
         return json;
     } catch (const nlohmann::json::parse_error& e) {
         throw LocatedError{fileName, "", std::string("not valid JSON: ") + e.what()};
     } catch (const ContentError& e) {
         throw LocatedError{fileName, "", e.what()};
+    }
+}
+
+// Lays an instance entry over a prefab's root entry (see SceneLoader.h for the rules).
+void MergeOver(nlohmann::json& base, const nlohmann::json& over)
+{
+    for (const auto& [key, value] : over.items()) {
+        if (key == "components" && value.is_array() && base.contains(key) && base[key].is_array()) {
+            std::vector<bool> taken(base[key].size(), false);
+            for (const auto& component : value) {
+                bool merged = false;
+                for (std::size_t i = 0; i < base[key].size() && !merged; ++i) {
+                    nlohmann::json& own = base[key][i];
+                    if (taken[i] || !component.is_object() || !own.is_object() || !component.contains("type") ||
+                        own.value("type", nlohmann::json()) != component["type"]) {
+                        continue;
+                    }
+                    for (const auto& [field, fieldValue] : component.items()) own[field] = fieldValue;
+                    taken[i] = merged = true;
+                }
+                if (!merged) base[key].push_back(component);
+            }
+        } else if (key == "children" && value.is_array() && base.contains(key) && base[key].is_array()) {
+            for (const auto& child : value) {
+                nlohmann::json* same = nullptr;
+                for (auto& own : base[key]) {
+                    if (child.is_object() && own.is_object() && child.contains("name") && own.contains("name") &&
+                        own["name"] == child["name"]) {
+                        same = &own;
+                        break;
+                    }
+                }
+                if (same) {
+                    MergeOver(*same, child);
+                } else {
+                    base[key].push_back(child);
+                }
+            }
+        } else {
+            base[key] = value;
+        }
     }
 }
 
@@ -73,7 +117,7 @@ SceneLoader::Result SceneLoader::LoadFile(const std::string& path)
     try {
         return LoadText(ReadTextFile(contentFolder + "/" + path), path);
     } catch (const ContentError& e) {
-        return {false, path + ": " + e.what(), {}};
+        return {false, path + ": " + e.what(), {}, {}};
     }
 }
 
@@ -115,7 +159,7 @@ SceneLoader::Result SceneLoader::LoadText(const std::string& text, const std::st
         };
         add(fileName, text);
     } catch (const LocatedError& e) {
-        return {false, e.Text(), {}};
+        return {false, e.Text(), {}, {}};
     }
     return Load(documents);
 }
@@ -127,18 +171,72 @@ SceneLoader::Result SceneLoader::Load(std::vector<Document>& documents)
     Result result;
     std::vector<PendingComponent> pending;
     ContentContext context(scene, assets);
+    // Expanded prefab entries; a deque, so the entries that pending components point at stay put.
+    std::deque<nlohmann::json> expanded;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> prefabFiles;
+
+    // The entry with its prefab (and the prefab's own prefab ...) laid under it. `chain` holds the
+    // prefab files whose objects are being built; the files expanded here are appended to it.
+    std::function<nlohmann::json(const Document&, const nlohmann::json&, const std::string&, std::vector<std::string>&)>
+        expandPrefab = [&](const Document& doc, const nlohmann::json& entry, const std::string& where,
+                           std::vector<std::string>& chain) -> nlohmann::json {
+        if (!entry["prefab"].is_string()) throw LocatedError{doc.fileName, where, "\"prefab\" must be a file name"};
+        const std::string file = entry["prefab"].get<std::string>();
+        for (const std::string& open : chain) {
+            if (open == file) throw LocatedError{file, "", "uses itself as a prefab through other prefabs"};
+        }
+        auto cached = prefabFiles.find(file);
+        if (cached == prefabFiles.end()) {
+            std::string text;
+            try {
+                text = ReadTextFile(contentFolder + "/" + file);
+            } catch (const ContentError& e) {
+                throw LocatedError{doc.fileName, where, "prefab: " + std::string(e.what())};
+            }
+            auto json = Parse(text, file);
+            for (const auto& [key, unused] : json->items()) {
+                if (key != "objects") throw LocatedError{file, "", "a prefab holds only \"objects\", not \"" + key + "\""};
+            }
+            if (!json->contains("objects") || !(*json)["objects"].is_array() || (*json)["objects"].size() != 1) {
+                throw LocatedError{file, "", "a prefab holds exactly one object"};
+            }
+            cached = prefabFiles.emplace(file, std::move(json)).first;
+        }
+        const nlohmann::json& root = (*cached->second)["objects"][0];
+        if (!root.is_object()) throw LocatedError{file, "", "a prefab's object must be a JSON object"};
+        chain.push_back(file);
+        nlohmann::json base = root.contains("prefab") ? expandPrefab(doc, root, where, chain) : root;
+        nlohmann::json over = entry;
+        over.erase("prefab");
+        MergeOver(base, over);
+        return base;
+    };
 
     try {
-        // Pass 1: objects, transforms, models and empty components.
+        // Pass 1: objects, transforms, models and empty components. `openPrefabs`: the prefab files
+        // whose objects are being built, so a prefab that contains itself is caught.
+        std::vector<std::string> openPrefabs;
         std::function<void(const Document&, const nlohmann::json&, GameObject&, const std::string&)> build =
-            [&](const Document& doc, const nlohmann::json& entry, GameObject& parent, const std::string& parentPath) {
+            [&](const Document& doc, const nlohmann::json& given, GameObject& parent, const std::string& parentPath) {
+                const nlohmann::json* use = &given;
+                const std::vector<std::string> outerPrefabs = openPrefabs;
+                if (given.is_object() && given.contains("prefab")) {
+                    const std::string name = given.value("name", std::string());
+                    const std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+                    expanded.push_back(expandPrefab(doc, given, where, openPrefabs));
+                    use = &expanded.back();
+                }
+                const nlohmann::json& entry = *use;
                 if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
                     throw LocatedError{doc.fileName, parentPath, "every object needs a \"name\""};
                 }
                 const std::string name = entry["name"].get<std::string>();
                 const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
                 GameObject& object = scene.CreateObject(name, &parent);
-                if (&parent == &holder) result.roots.push_back(&object);
+                if (&parent == &holder) {
+                    result.roots.push_back(&object);
+                    result.rootFiles.push_back(doc.fileName);
+                }
                 try {
                     for (const auto& [key, unused] : entry.items()) {
                         if (!ObjectKeys.contains(key)) throw ContentError("unknown key \"" + key + "\"");
@@ -190,6 +288,7 @@ SceneLoader::Result SceneLoader::Load(std::vector<Document>& documents)
                     if (!children.is_array()) throw LocatedError{doc.fileName, path, "\"children\" must be a list"};
                     for (const auto& child : children) build(doc, child, object, path);
                 }
+                openPrefabs = outerPrefabs;
             };
         for (const Document& doc : documents) {
             if (!doc.json->contains("objects")) continue;
@@ -216,7 +315,7 @@ SceneLoader::Result SceneLoader::Load(std::vector<Document>& documents)
         }
     } catch (const LocatedError& e) {
         scene.Destroy(holder);
-        return {false, e.Text(), {}};
+        return {false, e.Text(), {}, {}};
     }
 
     // Release: each root leaves the inactive holder and wakes with its children.

@@ -96,10 +96,77 @@ TEST_F(SceneLoading, BuildsObjectsAcrossIncludedFilesAndWakesThemWithEveryFieldS
     EXPECT_EQ(scene.Find("(loading)"), nullptr);
 }
 
+TEST_F(SceneLoading, PrefabInstancesAreThePrefabsObjectWithTheirOwnValuesLaidOver)
+{
+    // A tower with a door, a banner and a flag; instances move it, override some fields of its
+    // components, merge into its children by name and add their own. Comments are allowed.
+    Write("tower.json", R"({"objects": [
+        {"name": "Tower", "position": [1, 2, 3], "components": [
+            {"type": "Tower", "heightMeters": 9, "side": 0, "door": "./Door"},
+            {"type": "Banner", "motto": "first"},
+            {"type": "Banner", "motto": "second"}],
+         "children": [
+            {"name": "Door", "active": false},
+            {"name": "Flag", "position": [0, 10, 0], "components": [{"type": "Banner", "motto": "flag"}]}]}]})");
+    Write("gatehouse.json", R"({"objects": [
+        /* a prefab of a prefab: two towers of their own */
+        {"name": "Gatehouse", "children": [
+            {"prefab": "tower.json", "name": "Left", "position": [-5, 0, 0]},
+            {"prefab": "tower.json", "name": "Right", "position": [5, 0, 0],
+             "components": [{"type": "Tower", "side": 1}]}]}]})");
+    SceneLoader loader = Loader();
+    const SceneLoader::Result result = loader.LoadText(R"({"objects": [
+        // the prefab as it is, under its own name
+        {"prefab": "tower.json"},
+        {"prefab": "tower.json", "name": "East", "position": [10, 0, 0],
+         "components": [{"type": "Tower", "heightMeters": 12.5}, {"type": "Banner", "motto": "Hold"},
+                        {"type": "Banner", "motto": "third"}, {"type": "Banner", "motto": "fourth"}],
+         "children": [{"name": "Flag", "active": false}, {"name": "Stair"}]},
+        {"prefab": "gatehouse.json", "children": [{"name": "Right", "components": [{"type": "Banner", "motto": "R"}]}]}
+    ]})",
+                                                       "castle.json");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.roots.size(), 3u);
+    EXPECT_EQ(result.rootFiles, std::vector<std::string>(3, "castle.json"));
+
+    const GameObject& plain = *result.roots[0];
+    EXPECT_EQ(plain.name, "Tower");
+    EXPECT_FLOAT_EQ(plain.transform().Position().z, 3);
+    EXPECT_FLOAT_EQ(plain.GetComponent<Tower>()->heightMeters, 9);
+    EXPECT_EQ(plain.GetComponent<Tower>()->door.Get(), plain.FindChild("Door"));
+
+    const GameObject& east = *result.roots[1];
+    EXPECT_EQ(east.name, "East");
+    EXPECT_FLOAT_EQ(east.transform().Position().x, 10);
+    EXPECT_FLOAT_EQ(east.transform().Position().y, 0);   // "position" replaces the prefab's as a whole
+    EXPECT_FLOAT_EQ(east.GetComponent<Tower>()->heightMeters, 12.5f);
+    EXPECT_EQ(east.GetComponent<Tower>()->door.Get(), east.FindChild("Door"));   // "./" resolves in the instance
+    const auto banners = east.GetComponents<Banner>();
+    ASSERT_EQ(banners.size(), 3u);
+    EXPECT_EQ(banners[0]->motto, "Hold");
+    EXPECT_EQ(banners[1]->motto, "third");    // the second override takes the second banner
+    EXPECT_EQ(banners[2]->motto, "fourth");   // and one more is added
+    ASSERT_NE(east.FindChild("Flag"), nullptr);
+    EXPECT_FALSE(east.FindChild("Flag")->ActiveSelf());
+    EXPECT_EQ(east.FindChild("Flag")->GetComponent<Banner>()->motto, "flag");
+    EXPECT_NE(east.FindChild("Stair"), nullptr);
+    EXPECT_EQ(east.ChildCount(), 3u);
+
+    const GameObject& gatehouse = *result.roots[2];
+    const GameObject* right = gatehouse.FindChild("Right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->GetComponent<Tower>()->side, Side::Right);
+    EXPECT_FLOAT_EQ(right->GetComponent<Tower>()->heightMeters, 9);
+    EXPECT_EQ(right->GetComponents<Banner>()[0]->motto, "R");
+    EXPECT_EQ(gatehouse.FindChild("Left")->GetComponent<Tower>()->side, Side::Left);
+}
+
 TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesNothing)
 {
     Write("loop_a.json", R"({"include": ["loop_b.json"]})");
     Write("loop_b.json", R"({"include": ["loop_a.json"]})");
+    Write("two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+    Write("self.json", R"({"objects": [{"name": "A", "children": [{"prefab": "self.json"}]}]})");
     struct Case {
         const char* name;
         const char* text;
@@ -125,6 +192,10 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
          {"A/B: Tower.flagOffset", "[x, y, z]"}},
         {"missing include", R"({"include": ["absent.json"]})", {"broken.json", "absent.json"}},
         {"include cycle", R"({"include": ["loop_a.json"]})", {"loop_a.json", "includes itself"}},
+        {"missing prefab", R"({"objects": [{"prefab": "absent.json", "name": "P"}]})",
+         {"broken.json: P", "absent.json"}},
+        {"prefab of two objects", R"({"objects": [{"prefab": "two.json"}]})", {"two.json", "exactly one object"}},
+        {"prefab inside itself", R"({"objects": [{"prefab": "self.json"}]})", {"self.json", "itself"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,32 @@
+#pragma once
+// A plain coloured box or flat rectangle drawn on its object, made when the object wakes: the
+// ground patches where warriors may stand, water sheets, the fire power's burning ground. Its
+// MeshRenderer's bounds are the shape's, so code that sizes an area from them (the fire cubes)
+// reads the shape.
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+#include "platform/Math.h"
+
+namespace gw {
+
+enum class ShapeKind { Box, Plane };
+
+class ShapeMesh final : public Behaviour {
+public:
+    ShapeMesh() = default;
+    ShapeMesh(const ShapeMesh&) = default;
+
+    ShapeKind shape = ShapeKind::Box;
+    Vector3 size = Vector3::One();     // metres, full extents; a plane uses x and z and lies at y = center.y
+    Vector3 center;                    // offset in the object's own axes
+    Color color = Color::White();      // alpha below 1 for water and patches
+    bool flatShaded = true;
+
+protected:
+    void Awake() override;
+};
+
+} // namespace gw
