@@ -84,7 +84,8 @@ TEST(AttackPacing, FourArchersReleasingInOneSecondStartThreeSoundsAndFourArrows)
 
 TEST(AttackPacing, MeleeBlowsLandWhetherOrNotTheirSoundMayPlay)
 {
-    // Four swordsmen strike their own orcs in the same frame; a fifth is still playing a sound.
+    // Five swordsmen strike their own orcs in the same frame. The first is still playing a sound, so
+    // it neither plays nor records one; of the other four, three may.
     UnitFixture f;
     std::vector<EnemyWarrior*> orcs;
     std::vector<Warrior*> units;
@@ -93,16 +94,17 @@ TEST(AttackPacing, MeleeBlowsLandWhetherOrNotTheirSoundMayPlay)
         units.push_back(&f.Place(*f.swordsman, {x, 0, 0}));
         orcs.push_back(&f.Spawn(*f.orc, {x, 0, 1.5f}, UnitFixture::Inert));
     }
-    AudioSource& busy = *units[4]->GetComponent<AudioSource>();
+    AudioSource& busy = *units[0]->GetComponent<AudioSource>();
     busy.clip = f.deathSound;
     busy.Play();
     f.Frames();
     for (const EnemyWarrior* orc : orcs) EXPECT_EQ(orc->demage, 1);
+    EXPECT_EQ(busy.clip, f.deathSound);
     int sounding = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (units[static_cast<std::size_t>(i)]->GetComponent<AudioSource>()->IsPlaying()) ++sounding;
+    for (std::size_t i = 1; i < units.size(); ++i) {
+        const AudioSource* source = units[i]->GetComponent<AudioSource>();
+        if (source->IsPlaying() && source->clip == f.fightSound) ++sounding;
     }
     EXPECT_EQ(sounding, 3);
     EXPECT_EQ(f.ui->listSwordHumanTime.size(), 3u);
-    EXPECT_EQ(busy.clip, f.deathSound);
 }
