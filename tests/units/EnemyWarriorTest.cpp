@@ -116,3 +116,39 @@ TEST(Orc, AnOrcChasesTheNearestPlayerUnitAndMarchesOnWhenItIsGone)
     f.Frames(8);
     EXPECT_LT(orc.transform().Position().z, z - 4);   // back on its way to the gate
 }
+
+TEST(UnitTick, RunsFromTheHookThatTheControllersFixedFlagChooses)
+{
+    // A frame of 1/8 s that may run only two fixed steps of 1/64 s: a unit ticking per frame runs
+    // 5 x 1/8, one ticking per fixed step 5 x 2/64.
+    struct Case {
+        const char* name;
+        bool fixed;
+        float moved;
+    };
+    for (const Case& c : {Case{"per frame", false, 0.625f}, Case{"per fixed step", true, 0.15625f}}) {
+        SCOPED_TRACE(c.name);
+        UnitFixture f;
+        f.ui->level(6);
+        EnemyWarrior& orc = f.Spawn(*f.orc, {300, 0, 40});
+        Warrior& unit = f.Place(*f.swordsman, {280, 0, 0}, [](Warrior& w) {
+            w.targetForWalk = std::make_shared<TargetForWalk>();
+            w.targetForWalk->targetVector3 = {0, 0, 100};
+        });
+        f.ui->listEnemyWarrior.clear();   // the unit follows its order; the orc goes for the unit
+        f.Frames();
+        const Vector3 orcFrom = orc.transform().Position();
+        const Vector3 unitFrom = unit.transform().Position();
+        f.engine.maxStepsPerFrame = 2;
+        {
+            // The flag is static: back to per frame even when an expectation below fails.
+            struct FixedFor {
+                explicit FixedFor(bool fixed) { CanvasUI::isFixed = fixed; }
+                ~FixedFor() { CanvasUI::isFixed = false; }
+            } scope(c.fixed);
+            f.Frames();
+        }
+        EXPECT_NEAR(Vector3::Distance(orc.transform().Position(), orcFrom), c.moved, 1e-3f);
+        EXPECT_NEAR(Vector3::Distance(unit.transform().Position(), unitFrom), c.moved, 1e-3f);
+    }
+}
