@@ -1,5 +1,7 @@
 #include "units/BaseWarrior.h"
 
+#include <utility>
+
 #include "battle/CanvasUI.h"
 #include "platform/Animation.h"
 #include "platform/AudioSource.h"

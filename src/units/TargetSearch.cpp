@@ -1,6 +1,10 @@
 // The nearest-opponent searches over the two rosters, the removal of dying units and the castle's
 // damage. Every unit asks once per tick: a full linear scan of the other roster, no spatial index
 // and nothing kept between searches, so the work per tick grows with the product of the rosters.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "battle/CanvasUI.h"
 #include "platform/Scene.h"
 #include "units/EnemyWarrior.h"
