@@ -53,6 +53,8 @@ class RewardedVideoService;
 class RockWater;
 class SphereCollider;
 class SystemServices;
+struct TargetEnemyWarrior;
+struct TargetWarrior;
 class Text;
 class Warrior;
 
@@ -200,6 +202,24 @@ public:
     Vector3 GetCameraPosition() const;
     Gate* GetGate() const;
     CapsuleCollider* GetCapsuleCollider() const;
+
+    // ---- units: target search, castle damage, attack-sound pacing (units/) ----------------------
+    // The nearest opponent a unit should fight: a linear scan of the other side's roster in roster
+    // order, where only a strictly nearer unit replaces the best one (the earliest of equals wins).
+    TargetWarrior FindWarrior(EnemyWarrior& enemyWarrior);
+    TargetEnemyWarrior FindEnemyWarrior(Warrior& warrior);
+    // Takes a Warrior or an EnemyWarrior out of its roster (the first occurrence); anything else,
+    // nullptr included, is ignored. Called by a unit as it dies.
+    void RemoveWarrior(Behaviour* behaviour);
+    // Not clamped: the energy may fall below 0; the battle tick reads 0 or less as the defeat.
+    void DamageCastle(float damage);
+    // Starts of attack sounds by kind and side, in real seconds since start. The Get operations drop
+    // entries older than one second and count the rest; 2147483647 for a side that is neither Human
+    // nor Orc.
+    void AddArrowTime(const BaseWarrior& baseWarrior);
+    void AddswordTime(const BaseWarrior& baseWarrior);
+    int GetArrowTime(const BaseWarrior& baseWarrior);
+    int GetSwordTime(const BaseWarrior& baseWarrior);
 
     // ---- battle set-up, end and progress --------------------------------------------------------
     void OnClickLevel_1();

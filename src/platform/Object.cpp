@@ -8,12 +8,6 @@ namespace gw::detail {
 
 thread_local const CloneRemap* activeCloneRemap = nullptr;
 
-ObjectTable& ObjectTable::Instance()
-{
-    static ObjectTable table;
-    return table;
-}
-
 ObjectTable::ObjectTable()
 {
     slots.resize(1);   // slot 0 stays empty so a zeroed id never resolves

@@ -41,7 +41,13 @@ namespace detail {
 
 class ObjectTable {
 public:
-    static ObjectTable& Instance();
+    // Defined here so that Ref::Get() inlines it: the unit searches resolve a Ref per roster entry,
+    // tens of thousands per tick.
+    static ObjectTable& Instance()
+    {
+        static ObjectTable table;
+        return table;
+    }
 
     ObjectId Register(Object* object);
     // A slot whose identity is known before its content exists (cloning needs the new identities

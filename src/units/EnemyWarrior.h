@@ -1,5 +1,6 @@
 #pragma once
-// An orc.
+// An orc. It fights the nearest player unit it may attack; with none, it marches on the gate of the
+// current stage and strikes the castle there. It keeps no target between ticks.
 
 #include "units/BaseWarrior.h"
 
@@ -11,6 +12,15 @@ public:
     EnemyWarrior(const EnemyWarrior&) = default;
 
     Vector3 vectorEnemyGate;   // the point it turns to while it marches; recomputed every tick
+
+protected:
+    void Start() override;
+    void Update(float deltaSeconds) override;
+    void FixedUpdate(float deltaSeconds) override;
+
+private:
+    void Tick(float deltaSeconds);
+    void MarchOnTheCastle(float deltaSeconds, CanvasUI& ui);
 };
 
 } // namespace gw
