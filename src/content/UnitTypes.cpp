@@ -5,6 +5,7 @@
 #include "content/ContentTypes.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
+#include "units/Bow.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
 #include "units/Warrior.h"
@@ -30,7 +31,8 @@ void RegisterUnitTypes(TypeRegistry& types)
                 })
         .Field("fightClip", &BaseWarrior::fightClip)
         .Field("deadClip", &BaseWarrior::deadClip)
-        .Field("canvasUI", &BaseWarrior::canvasUI);
+        .Field("canvasUI", &BaseWarrior::canvasUI)
+        .Field("bow", &BaseWarrior::bow);
 
     types.Register<Warrior>("Warrior")
         .Inherit<BaseWarrior>()
@@ -39,6 +41,7 @@ void RegisterUnitTypes(TypeRegistry& types)
 
     types.Register<EnemyWarrior>("EnemyWarrior").Inherit<BaseWarrior>();
 
+    types.Register<Bow>("Bow");
     types.Register<MageWarrior>("MageWarrior").Field("canvasUI", &MageWarrior::canvasUI);
 }
 
