@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +110,20 @@ int DesktopApp::Fail(const std::string& message)
     }
     return 1;
 }
+
+namespace {
+
+// Processor time of every thread of the process so far, in milliseconds: the work a frame costs,
+// which, unlike its wall time, other programs on a busy machine do not inflate.
+double ProcessCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+} // namespace
 
 double DesktopApp::SecondsSinceStart() const
 {
@@ -306,13 +322,16 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     const int frames = *options.benchFrames;
     milliseconds.reserve(static_cast<std::size_t>(frames));
     Clock::time_point last = Clock::now();
+    double cpuAtStart = 0;
     for (int i = 0; i < BenchWarmUpFrames + frames && !quit; ++i) {
+        if (i == BenchWarmUpFrames) cpuAtStart = ProcessCpuMilliseconds();
         Iterate(hooks);
         s.context->Finish();
         const Clock::time_point now = Clock::now();
         if (i >= BenchWarmUpFrames) milliseconds.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     }
+    const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuAtStart) / std::max<std::size_t>(1, milliseconds.size());
     const FrameStats stats = s.renderer->Stats();
     const char* threads = SDL_getenv("LP_NUM_THREADS");
     std::printf("gatewarden benchmark: %dx%d, %s, LP_NUM_THREADS=%s\n", s.screen.Width(), s.screen.Height(),
@@ -320,6 +339,7 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     std::printf("last frame: %d draw calls, %d batches, %zu instances, %zu triangles\n", stats.drawCalls, stats.batches,
                 stats.instances, stats.triangles);
     std::printf("%s\n", Describe(Summarise(milliseconds)).c_str());
+    std::printf("processor ms per frame, all threads: %.2f\n", cpuPerFrame);
     std::fflush(stdout);
 }
 

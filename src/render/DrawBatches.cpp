@@ -65,6 +65,7 @@ void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t sub
         batch->mesh = mesh;
         batch->material = material;
         batch->subMesh = subMesh;
+        batch->flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
         if (mesh->subMeshes.empty()) {
             batch->indexCount = static_cast<std::uint32_t>(mesh->indices.size());
         } else {

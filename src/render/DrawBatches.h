@@ -30,6 +30,8 @@ struct DrawBatch {
     std::uint32_t indexCount = 0;
     std::vector<Matrix4x4> instances;           // local to world, this frame
     int idleFrames = 0;                         // frames in a row without instances
+    // Drawn from the mesh's flat copy (MeshCache): the material asks for it or the mesh has no normals.
+    bool flat = false;
 
     bool Transparent() const { return material->transparent || material->water; }
 };

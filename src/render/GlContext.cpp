@@ -89,4 +89,9 @@ void GlContext::Present()
     SDL_GL_SwapWindow(&window);
 }
 
+void GlContext::Finish()
+{
+    glFinish();
+}
+
 } // namespace gw

@@ -32,6 +32,9 @@ public:
     std::string Description() const;
     // Shows the back buffer; with vsync, waits for the vertical blank.
     void Present();
+    // Waits until every command so far has been carried out (benchmarks: a software rasteriser
+    // may otherwise still be drawing when the next frame's clock starts).
+    void Finish();
 
 private:
     GlContext(SDL_Window& window, void* context, GlDialect dialect);

@@ -83,8 +83,7 @@ ShaderProgram& SceneRenderer::Lit(int variant)
     auto& slot = lit[static_cast<std::size_t>(variant)];
     if (!slot) {
         std::vector<std::string> defines;
-        if (variant & Flat) defines.emplace_back("FLAT");
-        if (variant & Water) defines.emplace_back("WATER");
+        if (variant == Water) defines.emplace_back("WATER");
         std::string error;
         slot = std::make_unique<ShaderProgram>(
             ShaderProgram::Build(dialect, "lit", shaders::LitVertex, shaders::LitFragment, defines, error));
@@ -167,7 +166,9 @@ void SceneRenderer::UploadInstances(const Frame& frame)
 {
     staging.clear();
     firstInstanceOf.clear();
+    mergedRunOf.clear();
     transparentRuns.clear();
+    merged.Begin();
     struct Far {
         float depth;
         const DrawBatch* batch;
@@ -182,10 +183,18 @@ void SceneRenderer::UploadInstances(const Frame& frame)
                 const Vector3 at = batch->instances[i].MultiplyPoint3x4(centre);
                 far.push_back({Vector3::Dot(at - frame.cameraPosition, frame.cameraForward), batch, i});
             }
+            mergedRunOf.push_back(NotMerged);
             continue;
         }
+        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat);
+        if (MergedGeometry::Suits(*batch, gpu)) {
+            mergedRunOf.push_back(merged.Add(*batch, gpu));
+            continue;
+        }
+        mergedRunOf.push_back(NotMerged);
         staging.insert(staging.end(), batch->instances.begin(), batch->instances.end());
     }
+    merged.Upload();
     std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
     for (const Far& f : far) {
         if (transparentRuns.empty() || transparentRuns.back().batch != f.batch) {
@@ -216,8 +225,10 @@ void SceneRenderer::EnsureShadowMap(int texels)
     glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture.Name());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One comparison per pixel: the filtered (2 x 2) comparison costs a third of the opaque pass on
+    // a software rasteriser, and at a few centimetres a texel the steps hardly show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -257,7 +268,7 @@ void SceneRenderer::ShadowPass(Frame& frame)
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
         }
-        DrawInstances(batch, firstInstanceOf[b], batch.instances.size());
+        DrawActive(b);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
@@ -297,11 +308,22 @@ void SceneRenderer::SetMaterial(ShaderProgram& program, const Material& material
 void SceneRenderer::DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count)
 {
     if (count == 0) return;
-    const GpuMesh& gpu = meshes.Get(batch.mesh);
+    const GpuMesh& gpu = meshes.Get(batch.mesh, batch.flat);
     MeshCache::BindInstances(gpu, instanceBuffer.Name(), firstInstance * MatrixBytes);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4),
                             static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::DrawActive(std::size_t b)
+{
+    const DrawBatch& batch = *batches.Active()[b];
+    if (mergedRunOf[b] == NotMerged) {
+        DrawInstances(batch, firstInstanceOf[b], batch.instances.size());
+        return;
+    }
+    merged.Draw(mergedRunOf[b]);
     ++stats.drawCalls;
 }
 
@@ -316,28 +338,57 @@ void SceneRenderer::OpaquePass(Frame& frame)
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    ShaderProgram& program = Lit(Plain);
+    if (!program) return;
+    SetFrameUniforms(program, frame);
     const auto& active = batches.Active();
-    // One program at a time: smooth batches, then flat ones.
-    for (int variant : {static_cast<int>(Smooth), static_cast<int>(Flat)}) {
-        bool bound = false;
-        for (std::size_t b = 0; b < active.size(); ++b) {
-            const DrawBatch& batch = *active[b];
-            if (batch.Transparent()) continue;
-            const bool flat = batch.material->flatShaded || !meshes.Get(batch.mesh).hasNormals;
-            if ((flat ? Flat : Smooth) != variant) continue;
-            ShaderProgram& program = Lit(variant);
-            if (!program) return;
-            if (!bound) SetFrameUniforms(program, frame);
-            bound = true;
-            SetMaterial(program, *batch.material);
-            DrawInstances(batch, firstInstanceOf[b], batch.instances.size());
-            stats.triangles += batch.instances.size() * batch.indexCount / 3;
-        }
+    // Small things first and the ground last, so most of the ground's hidden pixels fail the depth
+    // test before they are shaded.
+    opaqueOrder.clear();
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        if (!active[b]->Transparent()) opaqueOrder.push_back(b);
     }
+    const auto size = [&](std::size_t b) {
+        const Bounds& bounds = active[b]->mesh->bounds;
+        return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
+    };
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) { return size(a) < size(b); });
+    for (std::size_t b : opaqueOrder) {
+        const DrawBatch& batch = *active[b];
+        if (batch.Transparent()) continue;
+        SetMaterial(program, *batch.material);
+        DrawActive(b);
+        stats.triangles += batch.instances.size() * batch.indexCount / 3;
+    }
+}
+
+// The lowest pixel row that can see sky: the horizon at the lower of the picture's two sides,
+// less a margin for hills. 0 when the camera is rolled over or looks straight up or down.
+int SceneRenderer::SkyFloor(const Frame& frame) const
+{
+    const Vector3 forward = frame.cameraForward;
+    const Vector3 right = frame.cameraRotation * Vector3::Right();
+    const Vector3 up = frame.cameraRotation * Vector3::Up();
+    const float tanX = frame.tanHalfY * frame.aspect;
+    if (up.y < 0.05f) return 0;
+    float lowest = 1;
+    for (float side : {-1.0f, 1.0f}) {
+        // Screen y (-1 to 1) where the view direction at this side is level.
+        const float y = -(forward.y + right.y * side * tanX) / (up.y * frame.tanHalfY);
+        lowest = std::min(lowest, y);
+    }
+    const float margin = 0.15f;   // hills and mountains reach above the horizon
+    const float row = (lowest - margin + 1) * 0.5f * static_cast<float>(frame.height);
+    return std::clamp(static_cast<int>(row), 0, frame.height);
 }
 
 void SceneRenderer::SkyPass(const Frame& frame)
 {
+    // Below the horizon the ground covers the picture; the sky there would only be depth-tested away.
+    const int floor = SkyFloor(frame);
+    if (floor >= frame.height) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, floor, frame.width, frame.height - floor);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -354,6 +405,7 @@ void SceneRenderer::SkyPass(const Frame& frame)
     glBindVertexArray(emptyVertexArray.Name());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
@@ -371,8 +423,7 @@ void SceneRenderer::TransparentPass(Frame& frame)
     ShaderProgram* current = nullptr;
     for (const TransparentRun& run : transparentRuns) {
         const Material& material = *run.batch->material;
-        const bool flat = material.flatShaded || !meshes.Get(run.batch->mesh).hasNormals;
-        ShaderProgram& program = Lit((flat ? Flat : Smooth) | (material.water ? Water : 0));
+        ShaderProgram& program = Lit(material.water ? Water : Plain);
         if (!program) break;
         if (&program != current) SetFrameUniforms(program, frame);
         current = &program;

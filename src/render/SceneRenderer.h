@@ -2,8 +2,8 @@
 // Draws the 3D scene from Screen::CurrentCamera() in the light of Screen::CurrentLight():
 //   1. shadow pass  the opaque batches into the light's depth map (back faces, so closed meshes
 //                   do not shadow themselves and a ground sheet casts nothing)
-//   2. opaque pass  instanced draws of every batch, lit flat or smooth, with shadow, fog and the
-//                   fire flicker of emissive materials
+//   2. opaque pass  instanced draws of every batch, lit per vertex (flat faces get their own
+//                   corners), with shadow, fog and the fire flicker of emissive materials
 //   3. sky          a gradient with the sun, on the pixels nothing covered
 //   4. transparent  water and other blended surfaces, farthest first, without depth writes
 // into the framebuffer bound when Draw is called. Reads the scene; changes nothing in it.
@@ -18,6 +18,7 @@
 #include "platform/Math.h"
 #include "render/DrawBatches.h"
 #include "render/GlContext.h"
+#include "render/MergedGeometry.h"
 #include "render/MeshCache.h"
 #include "render/ShaderProgram.h"
 #include "render/ShadowFit.h"
@@ -34,7 +35,9 @@ struct SceneLook {
     float fogEndMeters = 320;
     float shadowDistanceMeters = 90;     // along the view; beyond it nothing casts
     float shadowCasterReachMeters = 60;  // casters this far outside the view still cast into it
-    int shadowMapTexels = 2048;
+    // 1024 keeps the shadow pass and its clear cheap on a software rasteriser: about 11 cm a texel
+    // over the default distance, enough for low-poly figures.
+    int shadowMapTexels = 1024;
     // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
     std::optional<Color> zenith, horizon;
 };
@@ -65,7 +68,7 @@ public:
 private:
     struct Sun;
     struct Frame;
-    enum Variant { Smooth = 0, Flat = 1, Water = 2 };
+    enum Variant { Plain = 0, Water = 1 };
 
     ShaderProgram& Lit(int variant);
     Sun SunOf(const Light* light) const;
@@ -73,15 +76,18 @@ private:
     void ShadowPass(Frame& frame);
     void OpaquePass(Frame& frame);
     void SkyPass(const Frame& frame);
+    int SkyFloor(const Frame& frame) const;
     void TransparentPass(Frame& frame);
     void SetFrameUniforms(ShaderProgram& program, const Frame& frame);
     void SetMaterial(ShaderProgram& program, const Material& material);
     void DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count);
+    // Active batch `b` as a whole: from the merged geometry or instanced.
+    void DrawActive(std::size_t b);
     void EnsureShadowMap(int texels);
 
     GlDialect dialect;
     bool ready = true;
-    std::array<std::unique_ptr<ShaderProgram>, 4> lit;   // by Variant bits; built on first use
+    std::array<std::unique_ptr<ShaderProgram>, 2> lit;   // by Variant; built on first use
     ShaderProgram shadow;
     ShaderProgram sky;
     DrawBatches batches;
@@ -90,6 +96,10 @@ private:
     std::size_t instanceCapacity = 0;           // matrices the buffer holds
     std::vector<Matrix4x4> staging;             // this frame's instances: opaque by batch, then sorted transparent
     std::vector<std::size_t> firstInstanceOf;   // per active batch, its first matrix in `staging`
+    std::vector<std::size_t> opaqueOrder;       // indices into the active batches, as drawn
+    static constexpr std::size_t NotMerged = ~std::size_t{0};
+    std::vector<std::size_t> mergedRunOf;       // per active batch, its run in `merged` or NotMerged
+    MergedGeometry merged;
     struct TransparentRun {
         const DrawBatch* batch;
         std::size_t first;

@@ -2,9 +2,12 @@
 
 namespace gw::shaders {
 
-// Shared by the lit and the water variants. Per vertex: world position, shadow-map coordinates
-// (cheaper here than per fragment: low-poly meshes have far fewer vertices than pixels), and the
-// fire flicker, whose phase comes from where the instance stands so flames do not pulse together.
+// Lighting is done per vertex: the game's meshes are low-poly and flat-shaded (MeshCache gives
+// every face its own vertices and normal), so a face's light is the same at each of its corners,
+// and only the shadow, the fog blend and the encoding are left per pixel. On a software
+// rasteriser that is most of a frame's cost saved. Water alone is lit per pixel, for its ripples
+// (its fog is then per vertex, before the glint: the lakes are small).
+// The fire flicker's phase comes from where the instance stands, so flames do not pulse together.
 const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -18,12 +21,27 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;    // metres along the normal for the shadow lookup (acne)
 uniform float uTime;            // seconds
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform vec3 uLightDirection;   // unit, the way the light travels
+uniform vec3 uLightColor;       // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;              // start in metres, 1 / (end - start)
+uniform float uDoubleSided;     // 1: light the side that faces the camera
 
+uniform vec3 uFogColor;
+
+// The fog blend is folded in: colour = mix(ambient + direct * shadow, fog, f)
+//                                    = (ambient (1 - f) + fog f) + direct (1 - f) * shadow.
+out vec4 vAmbient;              // ambient, emissive and fog, reaching the pixel in any case; alpha
+out vec3 vDirect;               // what the sun adds where it is not shadowed
+out vec3 vShadow;
+#ifdef WATER
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec3 vShadow;
-out float vFlicker;
+out vec3 vAlbedo;
+#endif
 
 float Flicker(float t, vec3 at)
 {
@@ -45,32 +63,41 @@ void main()
     float swell = 0.05 * sin(world.x * 0.9 + uTime * 1.3) * cos(world.z * 0.7 + uTime * 1.1);
     world.xyz += normal * swell;
 #endif
+    vec3 toEye = uCameraPosition - world.xyz;
+    if (uDoubleSided > 0.5 && dot(normal, toEye) < 0.0) normal = -normal;
+    vec4 albedo = uBaseColor * aColor;
+    float fog = clamp((length(toEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    fog *= fog;
+    vec3 ambient = albedo.rgb * uAmbient + uEmissive * Flicker(uTime, model[3].xyz);
+    vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
+    vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+#ifdef WATER
     vWorld = world.xyz;
     vNormal = normal;
-    vColor = aColor;
-    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
-    vFlicker = Flicker(uTime, model[3].xyz);
+    vAlbedo = albedo.rgb;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const LitFragment = R"(
+in vec4 vAmbient;
+in vec3 vDirect;
+in vec3 vShadow;
+#ifdef WATER
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec3 vShadow;
-in float vFlicker;
-
-uniform vec4 uBaseColor;
-uniform vec3 uEmissive;
-uniform vec3 uLightDirection;   // unit, the way the light travels
-uniform vec3 uLightColor;       // colour times intensity
-uniform vec3 uAmbient;
+in vec3 vAlbedo;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFog;              // start in metres, 1 / (end - start)
-uniform float uDoubleSided;     // 1: light the side that faces the camera
 uniform float uTime;
+#endif
+
+#ifdef WATER
+uniform vec3 uFogColor;
+#endif
 uniform sampler2DShadow uShadowMap;
 
 out vec4 fragColor;
@@ -81,43 +108,39 @@ float Shadow(vec3 at)
     return texture(uShadowMap, at);
 }
 
+// Gamma 2 rather than sRGB's 2.2: a square root costs one instruction, a power dozens, and on a
+// software rasteriser the difference is frame time.
 vec3 Encode(vec3 linear)
 {
-    return pow(clamp(linear, 0.0, 1.0), vec3(1.0 / 2.2));
+    return sqrt(clamp(linear, 0.0, 1.0));
 }
 
 void main()
 {
-    vec3 toEye = uCameraPosition - vWorld;
-#ifdef FLAT
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, toEye) < 0.0) n = -n;
-#else
-    vec3 n = normalize(vNormal);
-    if (uDoubleSided > 0.5 && dot(n, toEye) < 0.0) n = -n;
-#endif
-    vec4 albedo = uBaseColor * vColor;
-    float alpha = albedo.a;
+    float alpha = vAmbient.a;
+    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Shadow(vShadow) : 0.0;
+    vec3 color = vAmbient.rgb + vDirect * lit;
 #ifdef WATER
     // Two travelling ripples tilt the normal; the glint and a view-angle (Fresnel) term brighten it.
     vec2 p = vWorld.xz + vec2(vWorld.y);
     vec3 ripple = vec3(sin(p.x * 2.1 + uTime * 1.7) + sin(p.y * 1.3 - uTime * 2.3), 0.0,
                        cos(p.y * 1.9 + uTime * 1.5) + cos(p.x * 1.1 + uTime * 2.1));
-    n = normalize(n + 0.12 * ripple);
-    vec3 eye = normalize(toEye);
-    float fresnel = pow(1.0 - max(dot(n, eye), 0.0), 3.0);
+    vec3 n = normalize(normalize(vNormal) + 0.12 * ripple);
+    vec3 eye = normalize(uCameraPosition - vWorld);
+    float grazing = 1.0 - max(dot(n, eye), 0.0);
+    float fresnel = grazing * grazing * grazing;
     alpha = mix(alpha, 1.0, 0.6 * fresnel);
-#endif
-    float facing = max(dot(n, -uLightDirection), 0.0);
-    float direct = facing > 0.0 ? facing * Shadow(vShadow) : 0.0;
-    vec3 color = albedo.rgb * (uAmbient + uLightColor * direct) + uEmissive * vFlicker;
-#ifdef WATER
-    vec3 halfway = normalize(eye - uLightDirection);
-    color += uLightColor * pow(max(dot(n, halfway), 0.0), 60.0) * 0.8 * (direct > 0.0 ? 1.0 : 0.2);
+    color = vAmbient.rgb + vAlbedo * uLightColor * max(dot(n, -uLightDirection), 0.0) * lit;
+    float glint = max(dot(n, normalize(eye - uLightDirection)), 0.0);
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;   // to the 64th
+    color += uLightColor * glint * 0.8 * (lit > 0.0 ? 1.0 : 0.2);
     color = mix(color, uFogColor, 0.25 * fresnel);
 #endif
-    float fog = clamp((length(toEye) - uFog.x) * uFog.y, 0.0, 1.0);
-    color = mix(color, uFogColor, fog * fog);
     fragColor = vec4(Encode(color), alpha);
 }
 )";
@@ -177,10 +200,14 @@ void main()
 {
     vec3 d = normalize(vDirection);
     float up = d.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+    // The sun: a glow (its power of 12 by squaring, as powers are dear here) and a small disc.
     float sun = max(dot(d, -uLightDirection), 0.0);
-    color += uSunColor * (pow(sun, 800.0) * 4.0 + pow(sun, 12.0) * 0.25);
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+    float s4 = sun * sun;
+    s4 *= s4;
+    float glow = s4 * s4 * s4;
+    color += uSunColor * (smoothstep(0.9992, 0.9996, sun) * 4.0 + glow * 0.25);
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -218,9 +245,10 @@ out vec4 fragColor;
 void main()
 {
     vec4 texel = texture(uTexture, vUv);
-    if (vCoverage > 0.5) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    // Sprites hold gamma-2 pixels: squared, they are linear light; glyphs hold coverage.
+    texel = vCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, texel.r) : vec4(texel.rgb * texel.rgb, texel.a);
     vec4 c = vColor * texel;
-    fragColor = vec4(pow(clamp(c.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), c.a);
+    fragColor = vec4(sqrt(clamp(c.rgb, 0.0, 1.0)), c.a);
 }
 )";
 

@@ -2,11 +2,10 @@
 // GLSL of the renderer, in the subset that GLSL ES 3.00 and GLSL 3.30 share (ShaderProgram adds the
 // version line). Attribute locations are those of MeshCache.h and CanvasBatch.h.
 //
-// Variants of the lit program, by define:
-//   FLAT    one normal per face from screen-space derivatives, whatever the mesh's normals say
-//   WATER   rippling, glinting translucent surface
+// The lit program has one variant, by define: WATER, a rippling, glinting translucent surface.
 // Colours are linear throughout and encoded for the (non-sRGB) framebuffer at the end of each
-// fragment shader.
+// fragment shader with gamma 2 (a square root), close to sRGB and far cheaper on a software
+// rasteriser; sprite pixels are decoded the same way (squared).
 
 namespace gw::shaders {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sprite pictures by file, loaded with stb_image the first time a sprite names them and kept for
-// the renderer's life (the game's interface uses a few dozen small files). Pixels are sRGB, so the
-// textures decode to linear light when sampled. A file that cannot be read is reported once and
+// the renderer's life (the game's interface uses a few dozen small files). Pixels are taken as
+// gamma-encoded and decoded in the canvas shader (ShaderSources.h). A file that cannot be read is reported once and
 // then drawn as a plain rectangle of the image's colour.
 
 #include <string>

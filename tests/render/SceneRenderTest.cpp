@@ -43,7 +43,7 @@ TEST(SceneRender, FrameOfAFieldIsNeitherBlankNorUniform)
     }
     const double n = static_cast<double>(image.width) * image.height;
     const double deviation = std::sqrt(sumSquares / n - (sum / n) * (sum / n));
-    EXPECT_GT(colours.size(), 50u) << "sky, ground, lit and shaded faces should all show";
+    EXPECT_GT(colours.size(), 20u) << "sky, ground, lit and shaded faces should all show";
     EXPECT_GT(deviation, 12.0);
     EXPECT_GT(sum / n, 20.0) << "the frame is nearly black";
 }
