@@ -13,7 +13,14 @@ struct Material {
     std::string name;
     Color baseColor;                       // times the vertex colours
     bool flatShaded = false;              // one normal per face, whatever the mesh's normals say
-    Vector3 emissive = Vector3::Zero();   // linear RGB added after lighting; zero: none
+    Vector3 emissive = Vector3::Zero();   // linear RGB added after lighting; zero: none. Flickers like fire
+    // Blended by baseColor.a (glTF alphaMode BLEND): drawn after the opaque surfaces, farthest
+    // first, and casts no shadow.
+    bool transparent = false;
+    // A translucent surface that ripples and glints (lakes, rivers, waterfalls); implies transparent.
+    bool water = false;
+    // Seen from behind as well (banners, fletching); other surfaces are culled from behind.
+    bool doubleSided = false;
 };
 
 } // namespace gw

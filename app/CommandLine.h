@@ -1,0 +1,31 @@
+#pragma once
+// The desktop game's flags (see HelpText). Parsing never exits or prints: Main decides.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gw::app {
+
+struct Options {
+    std::optional<int> level;          // --level L: start that level; without it the menu shows
+    std::optional<int> frames;         // --frames N: run N frames of 1/60 s each, then quit
+    std::string screenshot;            // --screenshot FILE: the last frame as PNG (with --frames)
+    std::optional<std::uint64_t> seed; // --seed S
+    std::string dataFolder;            // --data-dir DIR: saved progress and screenshots' fallback
+    std::optional<int> benchFrames;    // --bench-frames N: time N frames, print percentiles, quit
+    std::string contentFolder;         // --content DIR: instead of the one beside the binary
+    bool demo = false;                 // --demo: the stand-in battlefield instead of the game
+    int demoUnits = 50;                // --units N (demo)
+    int demoArrows = 30;               // --arrows N (demo)
+    bool help = false;                 // --help, -h
+
+    // Run by a script rather than a person: no message boxes, no vsync, frames of exactly 1/60 s.
+    bool Unattended() const { return frames.has_value() || benchFrames.has_value(); }
+};
+
+// False with `error` naming the flag when the command line is malformed.
+bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::string& error);
+std::string HelpText();
+
+} // namespace gw::app

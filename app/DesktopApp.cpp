@@ -1,0 +1,346 @@
+#include "DesktopApp.h"
+
+#include <SDL.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Folders.h"
+#include "FrameTimes.h"
+#include "platform/AnimationSystem.h"
+#include "platform/AudioDevice.h"
+#include "platform/CanvasInput.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "render/FrameCapture.h"
+#include "render/GlContext.h"
+#include "render/Renderer.h"
+
+namespace gw::app {
+
+namespace {
+
+constexpr const char* Title = "Gatewarden";
+constexpr double ScriptedFrameSeconds = 1.0 / 60;
+constexpr int BenchWarmUpFrames = 30;
+
+std::string ExecutableFolder()
+{
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "./";
+    SDL_free(base);
+    return folder;
+}
+
+std::string DataFolder(const std::string& requested)
+{
+    if (!requested.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(requested, ignored);
+        return requested;
+    }
+    char* pref = SDL_GetPrefPath("Gatewarden", "Gatewarden");
+    std::string folder = pref ? pref : ".";
+    SDL_free(pref);
+    return folder;
+}
+
+// SDL falls back to its offscreen or dummy video when there is no display; a player would then
+// get a game nobody can see. Those run only when asked for by name (tests, headless scripts).
+bool HeadlessDriverNotAsked()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+}
+
+} // namespace
+
+// Member order is teardown order in reverse: the scene goes before the services it registered
+// with, the renderer before its GL context, the context before the window, SDL last.
+struct DesktopApp::Session {
+    bool sdl = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<GlContext> context;
+    std::unique_ptr<Renderer> renderer;
+    std::string contentFolder;
+    std::string dataFolder;
+    RealClock realClock;
+    VirtualClock scriptClock;
+    Screen screen;
+    Input input;
+    AnimationSystem animation;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<CanvasInput> canvasInput;
+    double lastFrameClock = 0;
+
+    ~Session()
+    {
+        engine.reset();
+        canvasInput.reset();
+        scene.reset();
+        audio.reset();
+        renderer.reset();
+        context.reset();
+        if (window) SDL_DestroyWindow(window);
+        if (sdl) SDL_Quit();
+    }
+};
+
+DesktopApp::DesktopApp(Options options_) : options(std::move(options_)) {}
+
+DesktopApp::~DesktopApp() = default;
+
+int DesktopApp::Fail(const std::string& message)
+{
+    std::fprintf(stderr, "gatewarden: %s\n", message.c_str());
+    if (session && session->window && !options.Unattended()) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, message.c_str(), session->window);
+    }
+    return 1;
+}
+
+namespace {
+
+// Processor time of every thread of the process so far, in milliseconds: the work a frame costs,
+// which, unlike its wall time, other programs on a busy machine do not inflate.
+double ProcessCpuMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+} // namespace
+
+double DesktopApp::SecondsSinceStart() const
+{
+    return session && session->scene ? session->scene->time.time : 0.0;
+}
+
+int DesktopApp::Run(const GameHooks& hooks)
+{
+    session = std::make_unique<Session>();
+    std::string error;
+    if (!Start(hooks, error)) {
+        const int code = Fail(error);
+        session.reset();
+        return code;
+    }
+    if (options.benchFrames) {
+        RunBenchmark(hooks);
+    } else {
+        while (Iterate(hooks)) {
+        }
+    }
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        // Drawn once more without showing it: a shown back buffer holds nothing defined.
+        session->renderer->Draw(*session->scene, session->screen, static_cast<float>(session->scene->time.time));
+        std::string writeError;
+        if (!WritePng(CaptureFrame(session->screen.Width(), session->screen.Height()), options.screenshot, writeError)) {
+            code = Fail("screenshot not written: " + writeError);
+        }
+    }
+    session.reset();
+    return code;
+}
+
+bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
+{
+    Session& s = *session;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + "); set DISPLAY or WAYLAND_DISPLAY";
+        return false;
+    }
+    s.sdl = true;
+    if (HeadlessDriverNotAsked()) {
+        error = "no display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set or not reachable";
+        return false;
+    }
+    GlContext::RequestWindowAttributes();
+    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::DefaultWidth,
+                                Screen::DefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return false;
+    }
+    s.context = GlContext::Create(*s.window, error);
+    if (!s.context) return false;
+    s.context->SetVsync(!options.Unattended());
+
+    std::string contentError;
+    s.contentFolder = FindContentFolder(ExecutableFolder(), options.contentFolder, contentError);
+    if (s.contentFolder.empty() && (hooks.needsContent || !options.contentFolder.empty())) {
+        error = contentError;
+        return false;
+    }
+    s.dataFolder = DataFolder(options.dataFolder);
+    s.renderer = std::make_unique<Renderer>(s.context->Dialect(), s.contentFolder);
+    if (!s.renderer->Ready()) {
+        error = "the graphics driver refused the game's shaders (details above)";
+        return false;
+    }
+
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    s.screen.SetSize(w, h);
+    s.scene = std::make_unique<Scene>();
+    Scene& scene = *s.scene;
+    scene.SetClock(options.Unattended() ? static_cast<Clock&>(s.scriptClock) : s.realClock);
+    if (options.seed) scene.random.Seed(*options.seed);
+    s.audio = OpenAudioDevice();
+    scene.services.Set<Screen>(&s.screen);
+    scene.services.Set<Input>(&s.input);
+    scene.services.Set<AnimationSystem>(&s.animation);
+    scene.services.Set<AudioDevice>(s.audio.get());
+    s.engine = std::make_unique<Engine>(scene);
+    s.canvasInput = std::make_unique<CanvasInput>(scene);
+    s.engine->AddSystem(*s.canvasInput);
+    s.engine->AddSystem(s.animation);
+    s.engine->AddSystem(*s.audio);
+    s.engine->AddSystem(overlays);
+
+    if (!hooks.buildScene(scene, s.contentFolder, error)) {
+        error = "the game's content cannot be loaded: " + error;
+        return false;
+    }
+    overlays.Attach(scene);
+    if (options.level) {
+        if (!hooks.startLevel) {
+            error = "--level needs the game; this build shows only the demo field";
+            return false;
+        }
+        hooks.startLevel(*options.level);
+    }
+    s.lastFrameClock = s.realClock.Now();
+    return true;
+}
+
+bool DesktopApp::Iterate(const GameHooks& hooks)
+{
+    Session& s = *session;
+    // 1. this frame's input
+    s.input.BeginFrame();
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(s.window, &windowW, &windowH);
+    const Vector2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleAction(events.Apply(event, s.input, s.screen, windowSize), hooks);
+
+    // 2. the surface follows the window (a minimised one reports no area and is kept)
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    s.screen.SetSize(w, h);
+
+    // 3. the frame: scripted runs step exactly 1/60 s, people get the real clock
+    double dt = ScriptedFrameSeconds;
+    if (options.Unattended()) {
+        s.scriptClock.Advance(dt);
+    } else {
+        const double now = s.realClock.Now();
+        dt = now - s.lastFrameClock;
+        s.lastFrameClock = now;
+    }
+    s.engine->Frame(dt);
+
+    // 4. drawing; a minimised window waits for events instead of spinning
+    if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {
+        SDL_WaitEventTimeout(nullptr, 100);
+    } else {
+        DrawFrame();
+    }
+    if (options.frames && s.scene->time.frameCount >= *options.frames) quit = true;
+    return !quit;
+}
+
+void DesktopApp::HandleAction(FrontEndAction action, const GameHooks& hooks)
+{
+    Session& s = *session;
+    switch (action) {
+    case FrontEndAction::Quit: quit = true; break;
+    case FrontEndAction::ToggleFullscreen: {
+        const bool full = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+    }
+    case FrontEndAction::Screenshot: screenshotWanted = true; break;
+    case FrontEndAction::FocusLost:
+        if (hooks.onFocusLost) hooks.onFocusLost();
+        break;
+    case FrontEndAction::Resized:
+    case FrontEndAction::None: break;
+    }
+}
+
+void DesktopApp::DrawFrame()
+{
+    Session& s = *session;
+    s.renderer->Draw(*s.scene, s.screen, static_cast<float>(s.scene->time.time));
+    // The back buffer still holds this frame: read it before it is shown. The notice about it
+    // appears in the next frame, so it is not in the picture.
+    if (screenshotWanted) {
+        screenshotWanted = false;
+        SaveScreenshot();
+    }
+    s.context->Present();
+}
+
+void DesktopApp::SaveScreenshot()
+{
+    Session& s = *session;
+    const char* home = SDL_getenv("HOME");
+    const std::string folder = PicturesFolder(AskXdgPicturesFolder(), home ? home : "", s.dataFolder);
+    const std::string path = (std::filesystem::path(folder) / ScreenshotFileName()).string();
+    std::string error;
+    if (WritePng(CaptureFrame(s.screen.Width(), s.screen.Height()), path, error)) {
+        Log::Info("APP: screenshot [%s]", path.c_str());
+        overlays.ShowNotice("Screenshot saved to " + path, 4);
+    } else {
+        Log::Warn("APP: screenshot not saved: %s", error.c_str());
+        overlays.ShowNotice("Screenshot not saved: " + error, 4);
+    }
+}
+
+void DesktopApp::RunBenchmark(const GameHooks& hooks)
+{
+    Session& s = *session;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> milliseconds;
+    const int frames = *options.benchFrames;
+    milliseconds.reserve(static_cast<std::size_t>(frames));
+    Clock::time_point last = Clock::now();
+    double cpuAtStart = 0;
+    for (int i = 0; i < BenchWarmUpFrames + frames && !quit; ++i) {
+        if (i == BenchWarmUpFrames) cpuAtStart = ProcessCpuMilliseconds();
+        Iterate(hooks);
+        s.context->Finish();
+        const Clock::time_point now = Clock::now();
+        if (i >= BenchWarmUpFrames) milliseconds.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuAtStart) / std::max<std::size_t>(1, milliseconds.size());
+    const FrameStats stats = s.renderer->Stats();
+    const char* threads = SDL_getenv("LP_NUM_THREADS");
+    std::printf("gatewarden benchmark: %dx%d, %s, LP_NUM_THREADS=%s\n", s.screen.Width(), s.screen.Height(),
+                s.context->Description().c_str(), threads ? threads : "unset");
+    std::printf("last frame: %d draw calls, %d batches, %zu instances, %zu triangles\n", stats.drawCalls, stats.batches,
+                stats.instances, stats.triangles);
+    std::printf("%s\n", Describe(Summarise(milliseconds)).c_str());
+    std::printf("processor ms per frame, all threads: %.2f\n", cpuPerFrame);
+    std::fflush(stdout);
+}
+
+} // namespace gw::app

@@ -1,0 +1,76 @@
+#pragma once
+// The desktop game: an SDL2 window with an OpenGL ES 3.0 context, the engine's services, the
+// scene built by the hooks and the frame loop (events, Engine::Frame on the real clock, drawing).
+//
+// What a person gets: a resizable 1280 x 720 window, F11 or Alt+Enter for borderless fullscreen,
+// vsync, the left mouse button or a finger as the pointer, Escape for the game's back, F12 for a
+// screenshot in the pictures folder. What a script gets (--frames, --screenshot, --bench-frames):
+// frames of exactly 1/60 s on a virtual clock, no vsync and no message boxes.
+//
+// Every failure outside the code (no display, no GL context, broken content) ends Run with a
+// clear line on the terminal, and a message box when a window is open.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CommandLine.h"
+#include "EventMapping.h"
+#include "Overlays.h"
+
+struct SDL_Window;
+
+namespace gw {
+class Scene;
+}
+
+namespace gw::app {
+
+// Where the game's logic plugs into the front end.
+struct GameHooks {
+    // Builds the scene: its services (Screen, Input, AnimationSystem, AudioDevice, Clock) are set
+    // already. False with `error` set when the content is broken. Required.
+    std::function<bool(Scene& scene, const std::string& contentFolder, std::string& error)> buildScene;
+    // --level L, once the scene is built; empty: the flag is refused.
+    std::function<void(int level)> startLevel;
+    // The window lost the focus: a running battle does what the home button does.
+    std::function<void()> onFocusLost;
+    // Whether the scene needs the content folder (the demo draws without one).
+    bool needsContent = true;
+};
+
+class DesktopApp {
+public:
+    explicit DesktopApp(Options options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // The process exit code: 0 after a normal quit, 1 after a failure (already reported).
+    int Run(const GameHooks& hooks);
+
+    // Notices and the advertisement overlay; valid for the app's life, drawn once the scene is up.
+    Overlays& GetOverlays() { return overlays; }
+    // Frame time, for overlays timed by the caller.
+    double SecondsSinceStart() const;
+
+private:
+    struct Session;   // SDL, the window, the GL context, the engine and the scene of one Run
+
+    bool Start(const GameHooks& hooks, std::string& error);
+    bool Iterate(const GameHooks& hooks);
+    void HandleAction(FrontEndAction action, const GameHooks& hooks);
+    void DrawFrame();
+    void SaveScreenshot();
+    void RunBenchmark(const GameHooks& hooks);
+    int Fail(const std::string& message);
+
+    Options options;
+    Overlays overlays;
+    EventMapping events;
+    std::unique_ptr<Session> session;
+    bool quit = false;
+    bool screenshotWanted = false;
+};
+
+} // namespace gw::app

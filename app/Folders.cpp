@@ -1,0 +1,81 @@
+#include "Folders.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+namespace gw::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ignored;
+    return !path.empty() && fs::is_directory(path, ignored);
+}
+
+std::string Normal(const fs::path& path)
+{
+    return path.lexically_normal().string();
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    std::error_code ignored;
+    return fs::equivalent(a, b, ignored);
+}
+
+} // namespace
+
+std::string FindContentFolder(const std::string& exeFolder, const std::string& requested, std::string& error)
+{
+    if (!requested.empty()) {
+        if (IsFolder(requested)) return Normal(requested);
+        error = "the content folder '" + requested + "' does not exist";
+        return {};
+    }
+    const fs::path base(exeFolder);
+    const std::array<fs::path, 2> candidates{base / ".." / "content", base / ".." / "share" / "gatewarden"};
+    for (const fs::path& candidate : candidates) {
+        if (IsFolder(candidate.string())) return Normal(candidate);
+    }
+    error = "no content folder beside the game: looked for " + Normal(candidates[0]) + " and " +
+            Normal(candidates[1]) + " (or pass --content DIR)";
+    return {};
+}
+
+std::string PicturesFolder(const std::string& xdgAnswer, const std::string& home, const std::string& dataFolder)
+{
+    if (IsFolder(xdgAnswer) && !(IsFolder(home) && SameFolder(xdgAnswer, home))) return xdgAnswer;
+    const std::string pictures = home.empty() ? std::string() : Normal(fs::path(home) / "Pictures");
+    if (IsFolder(pictures)) return pictures;
+    return dataFolder;
+}
+
+std::string AskXdgPicturesFolder()
+{
+    // A fixed command line: nothing from outside goes through the shell.
+    FILE* pipe = popen("xdg-user-dir PICTURES 2>/dev/null", "r");
+    if (!pipe) return {};
+    std::string answer;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) answer += buffer.data();
+    pclose(pipe);
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
+    return answer;
+}
+
+std::string ScreenshotFileName()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::array<char, 64> name{};
+    std::strftime(name.data(), name.size(), "gatewarden-%Y%m%d-%H%M%S.png", &local);
+    return name.data();
+}
+
+} // namespace gw::app

@@ -1,0 +1,191 @@
+#include "render/CanvasRenderer.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Graphic.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+#include "render/FillShape.h"
+#include "render/ShaderSources.h"
+#include "render/TextLayout.h"
+
+namespace gw {
+
+namespace {
+
+constexpr const char* ContentFont = "fonts/DejaVuSans.ttf";
+constexpr const char* SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+Vector2 Flat(Vector3 v)
+{
+    return {v.x, v.y};
+}
+
+std::string ResolveDefaultFont(const std::string& folder)
+{
+    const std::string own = folder + "/" + ContentFont;
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(own, ignored) ? own : SystemFont;
+}
+
+} // namespace
+
+CanvasRenderer::CanvasRenderer(GlDialect dialect, const std::string& contentFolder)
+    : folder(contentFolder), defaultFont(ResolveDefaultFont(contentFolder)), textures(contentFolder)
+{
+    std::string error;
+    program = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {}, error);
+    if (!program) Log::Error("RENDER: %s", error.c_str());
+    vertexArray = GlObject::NewVertexArray();
+    vertexBuffer = GlObject::NewBuffer();
+    glBindVertexArray(vertexArray.Name());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Name());
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, coverage)));
+    glBindVertexArray(0);
+}
+
+void CanvasRenderer::Draw(const Screen& screen, int width, int height)
+{
+    drawCalls = 0;
+    vertices.clear();
+    runs.clear();
+    if (!program) return;
+    fonts.BeginFrame();
+    for (const Canvas* canvas : screen.Canvases()) AddCanvas(*canvas);
+    Flush(width, height);
+}
+
+void CanvasRenderer::AddCanvas(const Canvas& canvas)
+{
+    for (const Canvas::DrawItem& item : canvas.DrawList()) {
+        const Color color = item.graphic->DrawColor(item.groupAlpha);
+        if (color.a <= 0) continue;
+        const RectTransform* rect = item.graphic->Rectangle();
+        const Corners corners = rect->WorldCorners();
+        if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            AddImage(*image, color, corners);
+        } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            AddText(*text, color, corners, rect->Size());
+        }
+    }
+}
+
+void CanvasRenderer::Push(GLuint texture, const Vertex& v)
+{
+    if (runs.empty() || runs.back().texture != texture) runs.push_back({texture, vertices.size(), 0});
+    vertices.push_back(v);
+    ++runs.back().count;
+}
+
+void CanvasRenderer::AddImage(const Image& image, Color color, const Corners& corners)
+{
+    Texture texture = image.sprite.Empty() ? Texture{} : textures.Get(image.sprite.texture);
+    // The sprite's region in texture coordinates; rows of the file run top to bottom.
+    float u0 = 0, u1 = 1, v0 = 1, v1 = 0;   // v0 at the picture's bottom, v1 at its top
+    if (texture.name != 0 && image.sprite.region.width > 0 && image.sprite.region.height > 0) {
+        const Rect& r = image.sprite.region;
+        const auto w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+        u0 = r.x / w;
+        u1 = (r.x + r.width) / w;
+        v0 = 1 - r.y / h;
+        v1 = 1 - (r.y + r.height) / h;
+    }
+    if (texture.name == 0) texture = textures.White();
+    const Vector2 origin = Flat(corners[0]);
+    const Vector2 across = Flat(corners[3]) - origin;
+    const Vector2 up = Flat(corners[1]) - origin;
+    for (const Vector2& p : FillShape(image.fill, image.fillAmount, image.fillClockwise)) {
+        const Vector2 at = origin + across * p.x + up * p.y;
+        Push(texture.name, {at.x, at.y, math::Lerp(u0, u1, p.x), math::Lerp(v0, v1, p.y), color.r, color.g, color.b,
+                            color.a, 0});
+    }
+}
+
+void CanvasRenderer::AddText(const Text& text, Color color, const Corners& corners, Vector2 rectSize)
+{
+    if (text.text.empty() || rectSize.x <= 0 || rectSize.y <= 0) return;
+    Font* font = fonts.Get(text.font.empty() ? defaultFont : folder + "/" + text.font);
+    if (!font) return;
+    const Vector2 origin = Flat(corners[0]);
+    const Vector2 across = Flat(corners[3]) - origin;
+    const Vector2 up = Flat(corners[1]) - origin;
+    const float widthPx = across.Magnitude(), heightPx = up.Magnitude();
+    if (widthPx <= 0 || heightPx <= 0) return;
+    const Vector2 ex = across / widthPx, ey = up / heightPx;
+    const int pixelHeight = static_cast<int>(std::lround(text.fontSize * widthPx / rectSize.x));
+    // Axis-aligned text sits on whole pixels, which keeps small sizes crisp.
+    const bool snap = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f;
+
+    TextBox box;
+    box.width = widthPx;
+    box.height = heightPx;
+    box.lineHeight = static_cast<float>(std::clamp(pixelHeight, FontAtlas::MinPixelHeight, FontAtlas::MaxPixelHeight));
+    box.ascent = fonts.Ascent(*font, pixelHeight);
+    box.alignment = text.alignment;
+    const auto advance = [&](char32_t c) { return fonts.Advance(*font, c, pixelHeight); };
+    for (const PlacedGlyph& placed : LayOutText(DecodeUtf8(text.text), box, advance)) {
+        const AtlasGlyph& g = fonts.Glyph(*font, placed.codepoint, pixelHeight);
+        if (!g.present) continue;
+        float x = placed.penX + g.left, y = placed.baselineY + g.bottom;
+        if (snap) {
+            x = std::round(origin.x + x) - origin.x;
+            y = std::round(origin.y + y) - origin.y;
+        }
+        const Vector2 p00 = origin + ex * x + ey * y;
+        const Vector2 p10 = p00 + ex * g.width, p01 = p00 + ey * g.height, p11 = p10 + ey * g.height;
+        const GLuint atlas = fonts.TextureName();
+        const auto vertex = [&](Vector2 p, float u, float v) {
+            Push(atlas, {p.x, p.y, u, v, color.r, color.g, color.b, color.a, 1});
+        };
+        vertex(p00, g.u0, g.v1);
+        vertex(p01, g.u0, g.v0);
+        vertex(p11, g.u1, g.v0);
+        vertex(p00, g.u0, g.v1);
+        vertex(p11, g.u1, g.v0);
+        vertex(p10, g.u1, g.v1);
+    }
+}
+
+void CanvasRenderer::Flush(int width, int height)
+{
+    if (vertices.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program.Use();
+    program.Set("uScreenSize", Vector2{static_cast<float>(width), static_cast<float>(height)});
+    program.Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray.Name());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Name());
+    if (vertices.size() > capacity) capacity = std::max(vertices.size(), capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    for (const Run& run : runs) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+} // namespace gw

@@ -1,0 +1,105 @@
+#include "render/DrawBatches.h"
+
+#include <functional>
+#include <typeinfo>
+
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+
+namespace gw {
+
+std::size_t DrawBatches::KeyHash::operator()(const Key& k) const
+{
+    const std::size_t a = std::hash<const void*>{}(k.mesh);
+    const std::size_t b = std::hash<const void*>{}(k.material);
+    return a ^ (b * 0x9e3779b97f4a7c15ULL) ^ (static_cast<std::size_t>(k.subMesh) << 48);
+}
+
+const std::shared_ptr<const Material>& DrawBatches::DefaultMaterial()
+{
+    static const std::shared_ptr<const Material> white = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "default";
+        return std::shared_ptr<const Material>(std::move(m));
+    }();
+    return white;
+}
+
+void DrawBatches::Collect(const Scene& scene)
+{
+    for (DrawBatch* batch : order) batch->instances.clear();
+    for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
+    Retire();
+}
+
+void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
+{
+    if (!object.ActiveInHierarchy()) return;
+    const Transform& t = object.transform();
+    const Matrix4x4 toWorld = parentToWorld * Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    for (const auto& component : object.Components()) {
+        // Exact type tests: both classes are final, and this runs for every component on the field.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(Canvas)) return;
+        if (type != typeid(MeshRenderer)) continue;
+        const auto& renderer = static_cast<const MeshRenderer&>(*component);
+        if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
+        const std::size_t subMeshes = std::max<std::size_t>(1, renderer.mesh->subMeshes.size());
+        for (std::size_t i = 0; i < subMeshes; ++i) {
+            const bool named = i < renderer.materials.size() && renderer.materials[i];
+            Add(renderer.mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld);
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld);
+}
+
+void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
+                      const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld)
+{
+    const Key key{mesh.get(), material.get(), subMesh};
+    auto it = batches.find(key);
+    if (it == batches.end()) {
+        auto batch = std::make_unique<DrawBatch>();
+        batch->mesh = mesh;
+        batch->material = material;
+        batch->subMesh = subMesh;
+        batch->flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
+        if (mesh->subMeshes.empty()) {
+            batch->indexCount = static_cast<std::uint32_t>(mesh->indices.size());
+        } else {
+            const SubMesh& part = mesh->subMeshes[subMesh];
+            // A submesh reaching past the indices is drawn as far as they go.
+            const auto total = static_cast<std::uint32_t>(mesh->indices.size());
+            batch->firstIndex = std::min(part.firstIndex, total);
+            batch->indexCount = std::min(part.indexCount, total - batch->firstIndex);
+        }
+        order.push_back(batch.get());
+        it = batches.emplace(key, std::move(batch)).first;
+    }
+    it->second->instances.push_back(localToWorld);
+}
+
+void DrawBatches::Retire()
+{
+    active.clear();
+    instanceCount = 0;
+    std::vector<DrawBatch*> kept;
+    kept.reserve(order.size());
+    for (DrawBatch* batch : order) {
+        if (!batch->instances.empty()) {
+            batch->idleFrames = 0;
+            if (batch->indexCount > 0) active.push_back(batch);
+            instanceCount += batch->instances.size();
+            kept.push_back(batch);
+        } else if (++batch->idleFrames <= MaxIdleFrames) {
+            kept.push_back(batch);
+        } else {
+            batches.erase(Key{batch->mesh.get(), batch->material.get(), batch->subMesh});
+        }
+    }
+    order.swap(kept);
+}
+
+} // namespace gw

@@ -1,0 +1,75 @@
+#pragma once
+// What the scene asks to be drawn this frame, grouped by (mesh, submesh, material): each group is
+// one instanced draw, so the number of draws follows the kinds of things on the field, not their
+// count. Plain CPU work; no GL here, so it is tested without a context.
+//
+// Collect walks the hierarchy from the roots once, composing world matrices on the way down
+// (parents before children), and takes every MeshRenderer that is enabled on an active object.
+// Canvas branches are skipped: they are the canvas renderer's.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Material.h"
+#include "platform/Math.h"
+#include "platform/Mesh.h"
+
+namespace gw {
+
+class GameObject;
+class Scene;
+
+struct DrawBatch {
+    // Held while the batch lives, so the addresses in its key are never reused by another mesh.
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Material> material;   // never null: renderers without one get the default
+    std::uint32_t subMesh = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    std::vector<Matrix4x4> instances;           // local to world, this frame
+    int idleFrames = 0;                         // frames in a row without instances
+    // Drawn from the mesh's flat copy (MeshCache): the material asks for it or the mesh has no normals.
+    bool flat = false;
+
+    bool Transparent() const { return material->transparent || material->water; }
+};
+
+class DrawBatches {
+public:
+    // A batch unused for this many frames is dropped, releasing its mesh.
+    static constexpr int MaxIdleFrames = 120;
+
+    void Collect(const Scene& scene);
+
+    // Batches with at least one instance this frame, in a stable order (the order they first
+    // appeared).
+    const std::vector<DrawBatch*>& Active() const { return active; }
+    std::size_t InstanceCount() const { return instanceCount; }
+    // The white material of renderers that name none.
+    static const std::shared_ptr<const Material>& DefaultMaterial();
+
+private:
+    struct Key {
+        const Mesh* mesh;
+        const Material* material;
+        std::uint32_t subMesh;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+
+    void Walk(const GameObject& object, const Matrix4x4& parentToWorld);
+    void Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
+             const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld);
+    void Retire();
+
+    std::unordered_map<Key, std::unique_ptr<DrawBatch>, KeyHash> batches;
+    std::vector<DrawBatch*> order;    // every batch, in the order it was made
+    std::vector<DrawBatch*> active;
+    std::size_t instanceCount = 0;
+};
+
+} // namespace gw

@@ -1,0 +1,53 @@
+#pragma once
+// Many instances of a small mesh (the parts of two hundred soldiers, a hundred arrows, the trees
+// of a wood) drawn as one plain draw of world-space vertices, transformed here on the CPU each
+// frame. Mesa's software rasteriser pays a few microseconds per instance of an instanced draw,
+// which for thousands of small parts outweighs the copying; large meshes and rare ones stay
+// instanced. The draw count is the same either way: one per (mesh, material) batch.
+//
+// Per frame: Begin, Add each chosen batch, Upload; then Draw each added batch in the shadow and
+// the lit passes. Merged vertices are drawn with an identity model matrix, set as the constant
+// value of the instance attributes, so every program reads them unchanged.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "render/GlObject.h"
+#include "render/MeshCache.h"
+
+namespace gw {
+
+struct DrawBatch;
+
+class MergedGeometry {
+public:
+    static constexpr std::size_t MinInstances = 8;   // fewer are cheaper instanced
+
+    // Whether a batch is worth merging: small, many, and not emissive (the fire flicker takes its
+    // phase from the instance's position, which merged vertices no longer have).
+    static bool Suits(const DrawBatch& batch, const GpuMesh& gpu);
+
+    MergedGeometry();
+    void Begin();
+    // Returns the handle of the batch's run for Draw.
+    std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu);
+    void Upload();
+    void Draw(std::size_t run) const;
+    std::size_t VertexCount() const { return vertices.size(); }
+
+private:
+    struct Run {
+        std::size_t firstIndex;
+        std::size_t indexCount;
+    };
+    GlObject vertexArray;
+    GlObject vertexBuffer;
+    GlObject indexBuffer;
+    std::size_t vertexCapacity = 0, indexCapacity = 0;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Run> runs;
+};
+
+} // namespace gw

@@ -1,0 +1,33 @@
+#pragma once
+// The whole frame: the 3D scene, then the canvases over it, into the bound framebuffer at the
+// Screen's size. What front ends and tests hold. Needs a current GL context for its whole life.
+
+#include <string>
+
+#include "render/CanvasRenderer.h"
+#include "render/GlContext.h"
+#include "render/SceneRenderer.h"
+
+namespace gw {
+
+class Scene;
+class Screen;
+
+class Renderer {
+public:
+    // `contentFolder`: where the scene's sprites and fonts are found.
+    Renderer(GlDialect dialect, const std::string& contentFolder);
+
+    // `timeSeconds` animates water and fire; pass the scene's game time.
+    void Draw(const Scene& scene, const Screen& screen, float timeSeconds);
+
+    // False when a shader failed to build (the reason is in the log).
+    bool Ready() const { return scene.Ready() && canvas.Ready(); }
+    // Of the last Draw, canvas draws included.
+    FrameStats Stats() const;
+
+    SceneRenderer scene;
+    CanvasRenderer canvas;
+};
+
+} // namespace gw

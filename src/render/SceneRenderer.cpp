@@ -1,0 +1,438 @@
+#include "render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "render/ShaderSources.h"
+
+namespace gw {
+
+namespace {
+
+// The light of a scene that has none switched on: soft, from the upper left behind the viewer.
+constexpr Vector3 DefaultLightDirection{0.35f, -0.8f, 0.45f};
+constexpr Color DefaultLightColor{1, 0.97f, 0.9f, 1};
+constexpr float DefaultLightIntensity = 0.8f;
+constexpr Color DefaultAmbient{0.35f, 0.37f, 0.42f, 1};
+
+constexpr GLuint ShadowTextureUnit = 1;
+constexpr std::size_t MatrixBytes = 16 * sizeof(float);
+
+Vector3 Rgb(Color c)
+{
+    return {c.r, c.g, c.b};
+}
+
+Vector3 Mix(Vector3 a, Vector3 b, float t)
+{
+    return a + (b - a) * t;
+}
+
+float Luminance(Vector3 c)
+{
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
+
+} // namespace
+
+struct SceneRenderer::Sun {
+    Vector3 direction;   // unit, the way the light travels
+    Vector3 color;       // times intensity
+    Vector3 ambient;
+    Vector3 zenith, horizon, ground;
+};
+
+struct SceneRenderer::Frame {
+    Vector3 cameraPosition;
+    Vector3 cameraForward;
+    Matrix4x4 viewProjection;
+    Sun sun;
+    bool shadows = false;
+    ShadowFit shadow;
+    float tanHalfY = 0;
+    float aspect = 1;
+    Quaternion cameraRotation;
+    float time = 0;
+    int width = 0, height = 0;
+};
+
+SceneRenderer::SceneRenderer(GlDialect dialect_) : dialect(dialect_)
+{
+    std::string error;
+    shadow = ShaderProgram::Build(dialect, "shadow", shaders::ShadowVertex, shaders::ShadowFragment, {}, error);
+    if (shadow) sky = ShaderProgram::Build(dialect, "sky", shaders::SkyVertex, shaders::SkyFragment, {}, error);
+    if (!shadow || !sky) {
+        Log::Error("RENDER: %s", error.c_str());
+        ready = false;
+    }
+    instanceBuffer = GlObject::NewBuffer();
+    emptyVertexArray = GlObject::NewVertexArray();
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+ShaderProgram& SceneRenderer::Lit(int variant)
+{
+    auto& slot = lit[static_cast<std::size_t>(variant)];
+    if (!slot) {
+        std::vector<std::string> defines;
+        if (variant == Water) defines.emplace_back("WATER");
+        std::string error;
+        slot = std::make_unique<ShaderProgram>(
+            ShaderProgram::Build(dialect, "lit", shaders::LitVertex, shaders::LitFragment, defines, error));
+        if (!*slot) {
+            Log::Error("RENDER: %s", error.c_str());
+            ready = false;
+        }
+    }
+    return *slot;
+}
+
+SceneRenderer::Sun SceneRenderer::SunOf(const Light* light) const
+{
+    Sun sun;
+    if (light) {
+        sun.direction = light->Direction().Normalized();
+        sun.color = Rgb(light->color) * light->intensity;
+        sun.ambient = Rgb(light->ambientColor);
+    } else {
+        sun.direction = DefaultLightDirection.Normalized();
+        sun.color = Rgb(DefaultLightColor) * DefaultLightIntensity;
+        sun.ambient = Rgb(DefaultAmbient);
+    }
+    if (sun.direction.SqrMagnitude() == 0) sun.direction = Vector3::Down();
+    // A daylight sky dimmed and tinted by the light, so a dusk or night preset darkens it too.
+    const float brightness = std::clamp(Luminance(sun.color) + Luminance(sun.ambient), 0.08f, 1.1f);
+    const Vector3 tint = Mix(Vector3::One(), sun.color / std::max(Luminance(sun.color), 1e-3f), 0.25f);
+    sun.zenith = look.zenith ? Rgb(*look.zenith) : Vector3::Scale(Vector3{0.16f, 0.33f, 0.66f}, tint) * brightness;
+    sun.horizon = look.horizon ? Rgb(*look.horizon)
+                               : Vector3::Scale(Vector3{0.62f, 0.70f, 0.80f}, tint) * brightness + sun.ambient * 0.1f;
+    sun.ground = sun.horizon * 0.55f;
+    return sun;
+}
+
+void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, int height, float timeSeconds)
+{
+    stats = {};
+    const Camera* camera = screen.CurrentCamera();
+    Frame frame;
+    frame.sun = SunOf(screen.CurrentLight());
+    frame.width = width;
+    frame.height = height;
+    frame.time = timeSeconds;
+    glViewport(0, 0, width, height);
+    glClearColor(frame.sun.horizon.x, frame.sun.horizon.y, frame.sun.horizon.z, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || !ready) return;
+
+    frame.cameraPosition = camera->transform().Position();
+    frame.cameraRotation = camera->transform().Rotation();
+    frame.cameraForward = frame.cameraRotation * Vector3::Forward();
+    frame.viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+    frame.tanHalfY = std::tan(camera->fieldOfView * Deg2Rad * 0.5f);
+    frame.aspect = camera->Aspect();
+
+    batches.Collect(scene);
+    stats.batches = static_cast<int>(batches.Active().size());
+    stats.instances = batches.InstanceCount();
+    UploadInstances(frame);
+
+    frame.shadows = frame.sun.color.SqrMagnitude() > 0 && look.shadowMapTexels > 0;
+    if (frame.shadows) {
+        const ViewPose view{frame.cameraPosition, frame.cameraRotation, camera->fieldOfView, frame.aspect,
+                            camera->nearClipPlane};
+        frame.shadow = FitShadow(view, frame.sun.direction, std::min(look.shadowDistanceMeters, camera->farClipPlane),
+                                 look.shadowMapTexels, look.shadowCasterReachMeters);
+        ShadowPass(frame);
+    }
+    glViewport(0, 0, width, height);
+    OpaquePass(frame);
+    SkyPass(frame);
+    TransparentPass(frame);
+    glBindVertexArray(0);
+    meshes.EndFrame();
+}
+
+void SceneRenderer::UploadInstances(const Frame& frame)
+{
+    staging.clear();
+    firstInstanceOf.clear();
+    mergedRunOf.clear();
+    transparentRuns.clear();
+    merged.Begin();
+    struct Far {
+        float depth;
+        const DrawBatch* batch;
+        std::size_t instance;
+    };
+    std::vector<Far> far;
+    for (const DrawBatch* batch : batches.Active()) {
+        firstInstanceOf.push_back(staging.size());
+        if (batch->Transparent()) {
+            const Vector3 centre = batch->mesh->bounds.IsEmpty() ? Vector3::Zero() : batch->mesh->bounds.Center();
+            for (std::size_t i = 0; i < batch->instances.size(); ++i) {
+                const Vector3 at = batch->instances[i].MultiplyPoint3x4(centre);
+                far.push_back({Vector3::Dot(at - frame.cameraPosition, frame.cameraForward), batch, i});
+            }
+            mergedRunOf.push_back(NotMerged);
+            continue;
+        }
+        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat);
+        if (MergedGeometry::Suits(*batch, gpu)) {
+            mergedRunOf.push_back(merged.Add(*batch, gpu));
+            continue;
+        }
+        mergedRunOf.push_back(NotMerged);
+        staging.insert(staging.end(), batch->instances.begin(), batch->instances.end());
+    }
+    merged.Upload();
+    std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
+    for (const Far& f : far) {
+        if (transparentRuns.empty() || transparentRuns.back().batch != f.batch) {
+            transparentRuns.push_back({f.batch, staging.size(), 0});
+        }
+        ++transparentRuns.back().count;
+        staging.push_back(f.batch->instances[f.instance]);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name());
+    if (staging.size() > instanceCapacity) {
+        instanceCapacity = std::max(staging.size(), instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * MatrixBytes), nullptr, GL_STREAM_DRAW);
+    } else if (!staging.empty()) {
+        // Orphan the old storage so the driver need not wait for last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * MatrixBytes), nullptr, GL_STREAM_DRAW);
+    }
+    if (!staging.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging.size() * MatrixBytes), staging.data());
+    }
+}
+
+void SceneRenderer::EnsureShadowMap(int texels)
+{
+    if (texels == shadowTexels && shadowTexture) return;
+    shadowTexels = texels;
+    shadowTexture = GlObject::NewTexture();
+    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture.Name());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // One comparison per pixel: the filtered (2 x 2) comparison costs a third of the opaque pass on
+    // a software rasteriser, and at a few centimetres a texel the steps hardly show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    shadowFramebuffer = GlObject::NewFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Name());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture.Name(), 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+void SceneRenderer::ShadowPass(Frame& frame)
+{
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    EnsureShadowMap(look.shadowMapTexels);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Name());
+    glViewport(0, 0, shadowTexels, shadowTexels);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadow.Use();
+    shadow.Set("uViewProjection", frame.shadow.viewProjection);
+    const auto& active = batches.Active();
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        const DrawBatch& batch = *active[b];
+        if (batch.Transparent()) continue;
+        if (batch.material->doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+        }
+        DrawActive(b);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+void SceneRenderer::SetFrameUniforms(ShaderProgram& program, const Frame& frame)
+{
+    program.Use();
+    program.Set("uViewProjection", frame.viewProjection);
+    program.Set("uShadowMatrix", frame.shadows ? frame.shadow.toTexture : Matrix4x4::Identity());
+    program.Set("uNormalOffset", frame.shadows ? frame.shadow.texelMeters * 1.5f : 0.0f);
+    program.Set("uTime", frame.time);
+    program.Set("uLightDirection", frame.sun.direction);
+    program.Set("uLightColor", frame.sun.color);
+    program.Set("uAmbient", frame.sun.ambient);
+    program.Set("uCameraPosition", frame.cameraPosition);
+    program.Set("uFogColor", frame.sun.horizon);
+    const float fogSpan = std::max(look.fogEndMeters - look.fogStartMeters, 1e-3f);
+    program.Set("uFog", Vector2{look.fogStartMeters, 1 / fogSpan});
+    program.Set("uShadowMap", static_cast<int>(ShadowTextureUnit));
+}
+
+void SceneRenderer::SetMaterial(ShaderProgram& program, const Material& material)
+{
+    const float base[4] = {material.baseColor.r, material.baseColor.g, material.baseColor.b, material.baseColor.a};
+    program.Set("uBaseColor", base);
+    program.Set("uEmissive", material.emissive);
+    program.Set("uDoubleSided", material.doubleSided ? 1.0f : 0.0f);
+    if (material.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+}
+
+void SceneRenderer::DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count)
+{
+    if (count == 0) return;
+    const GpuMesh& gpu = meshes.Get(batch.mesh, batch.flat);
+    MeshCache::BindInstances(gpu, instanceBuffer.Name(), firstInstance * MatrixBytes);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4),
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::DrawActive(std::size_t b)
+{
+    const DrawBatch& batch = *batches.Active()[b];
+    if (mergedRunOf[b] == NotMerged) {
+        DrawInstances(batch, firstInstanceOf[b], batch.instances.size());
+        return;
+    }
+    merged.Draw(mergedRunOf[b]);
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::OpaquePass(Frame& frame)
+{
+    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadowTexture.Name() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    ShaderProgram& program = Lit(Plain);
+    if (!program) return;
+    SetFrameUniforms(program, frame);
+    const auto& active = batches.Active();
+    // Small things first and the ground last, so most of the ground's hidden pixels fail the depth
+    // test before they are shaded.
+    opaqueOrder.clear();
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        if (!active[b]->Transparent()) opaqueOrder.push_back(b);
+    }
+    const auto size = [&](std::size_t b) {
+        const Bounds& bounds = active[b]->mesh->bounds;
+        return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
+    };
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) { return size(a) < size(b); });
+    for (std::size_t b : opaqueOrder) {
+        const DrawBatch& batch = *active[b];
+        if (batch.Transparent()) continue;
+        SetMaterial(program, *batch.material);
+        DrawActive(b);
+        stats.triangles += batch.instances.size() * batch.indexCount / 3;
+    }
+}
+
+// The lowest pixel row that can see sky: the horizon at the lower of the picture's two sides,
+// less a margin for hills. 0 when the camera is rolled over or looks straight up or down.
+int SceneRenderer::SkyFloor(const Frame& frame) const
+{
+    const Vector3 forward = frame.cameraForward;
+    const Vector3 right = frame.cameraRotation * Vector3::Right();
+    const Vector3 up = frame.cameraRotation * Vector3::Up();
+    const float tanX = frame.tanHalfY * frame.aspect;
+    if (up.y < 0.05f) return 0;
+    float lowest = 1;
+    for (float side : {-1.0f, 1.0f}) {
+        // Screen y (-1 to 1) where the view direction at this side is level.
+        const float y = -(forward.y + right.y * side * tanX) / (up.y * frame.tanHalfY);
+        lowest = std::min(lowest, y);
+    }
+    const float margin = 0.15f;   // hills and mountains reach above the horizon
+    const float row = (lowest - margin + 1) * 0.5f * static_cast<float>(frame.height);
+    return std::clamp(static_cast<int>(row), 0, frame.height);
+}
+
+void SceneRenderer::SkyPass(const Frame& frame)
+{
+    // Below the horizon the ground covers the picture; the sky there would only be depth-tested away.
+    const int floor = SkyFloor(frame);
+    if (floor >= frame.height) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, floor, frame.width, frame.height - floor);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky.Use();
+    const float tanX = frame.tanHalfY * frame.aspect;
+    sky.Set("uRight", frame.cameraRotation * Vector3::Right() * tanX);
+    sky.Set("uUp", frame.cameraRotation * Vector3::Up() * frame.tanHalfY);
+    sky.Set("uForward", frame.cameraForward);
+    sky.Set("uZenith", frame.sun.zenith);
+    sky.Set("uHorizon", frame.sun.horizon);
+    sky.Set("uGround", frame.sun.ground);
+    sky.Set("uSunColor", frame.sun.color);
+    sky.Set("uLightDirection", frame.sun.direction);
+    glBindVertexArray(emptyVertexArray.Name());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::TransparentPass(Frame& frame)
+{
+    if (transparentRuns.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glCullFace(GL_BACK);
+    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadowTexture.Name() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    ShaderProgram* current = nullptr;
+    for (const TransparentRun& run : transparentRuns) {
+        const Material& material = *run.batch->material;
+        ShaderProgram& program = Lit(material.water ? Water : Plain);
+        if (!program) break;
+        if (&program != current) SetFrameUniforms(program, frame);
+        current = &program;
+        SetMaterial(program, material);
+        DrawInstances(*run.batch, run.first, run.count);
+        stats.triangles += run.count * run.batch->indexCount / 3;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace gw

@@ -1,0 +1,116 @@
+#pragma once
+// Draws the 3D scene from Screen::CurrentCamera() in the light of Screen::CurrentLight():
+//   1. shadow pass  the opaque batches into the light's depth map (back faces, so closed meshes
+//                   do not shadow themselves and a ground sheet casts nothing)
+//   2. opaque pass  instanced draws of every batch, lit per vertex (flat faces get their own
+//                   corners), with shadow, fog and the fire flicker of emissive materials
+//   3. sky          a gradient with the sun, on the pixels nothing covered
+//   4. transparent  water and other blended surfaces, farthest first, without depth writes
+// into the framebuffer bound when Draw is called. Reads the scene; changes nothing in it.
+// Without a camera only the sky colour is cleared; without a light a soft default light is used.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Math.h"
+#include "render/DrawBatches.h"
+#include "render/GlContext.h"
+#include "render/MergedGeometry.h"
+#include "render/MeshCache.h"
+#include "render/ShaderProgram.h"
+#include "render/ShadowFit.h"
+
+namespace gw {
+
+class Camera;
+class Light;
+class Scene;
+class Screen;
+
+struct SceneLook {
+    float fogStartMeters = 70;
+    float fogEndMeters = 320;
+    float shadowDistanceMeters = 90;     // along the view; beyond it nothing casts
+    float shadowCasterReachMeters = 60;  // casters this far outside the view still cast into it
+    // 1024 keeps the shadow pass and its clear cheap on a software rasteriser: about 11 cm a texel
+    // over the default distance, enough for low-poly figures.
+    int shadowMapTexels = 1024;
+    // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
+    std::optional<Color> zenith, horizon;
+};
+
+struct FrameStats {
+    int drawCalls = 0;          // every glDraw*, both passes and the sky
+    int batches = 0;            // (mesh, material) groups drawn this frame
+    std::size_t instances = 0;
+    std::size_t triangles = 0;  // in the opaque and transparent passes
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(GlDialect dialect);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // `widthPixels` x `heightPixels` is the viewport of the bound framebuffer; the camera's aspect
+    // comes from the Screen. `timeSeconds` drives water and fire.
+    void Draw(const Scene& scene, const Screen& screen, int widthPixels, int heightPixels, float timeSeconds);
+
+    SceneLook look;
+    const FrameStats& Stats() const { return stats; }
+    // False, with the reason in the log, when a shader failed to build; nothing is drawn then.
+    bool Ready() const { return ready; }
+
+private:
+    struct Sun;
+    struct Frame;
+    enum Variant { Plain = 0, Water = 1 };
+
+    ShaderProgram& Lit(int variant);
+    Sun SunOf(const Light* light) const;
+    void UploadInstances(const Frame& frame);
+    void ShadowPass(Frame& frame);
+    void OpaquePass(Frame& frame);
+    void SkyPass(const Frame& frame);
+    int SkyFloor(const Frame& frame) const;
+    void TransparentPass(Frame& frame);
+    void SetFrameUniforms(ShaderProgram& program, const Frame& frame);
+    void SetMaterial(ShaderProgram& program, const Material& material);
+    void DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count);
+    // Active batch `b` as a whole: from the merged geometry or instanced.
+    void DrawActive(std::size_t b);
+    void EnsureShadowMap(int texels);
+
+    GlDialect dialect;
+    bool ready = true;
+    std::array<std::unique_ptr<ShaderProgram>, 2> lit;   // by Variant; built on first use
+    ShaderProgram shadow;
+    ShaderProgram sky;
+    DrawBatches batches;
+    MeshCache meshes;
+    GlObject instanceBuffer;
+    std::size_t instanceCapacity = 0;           // matrices the buffer holds
+    std::vector<Matrix4x4> staging;             // this frame's instances: opaque by batch, then sorted transparent
+    std::vector<std::size_t> firstInstanceOf;   // per active batch, its first matrix in `staging`
+    std::vector<std::size_t> opaqueOrder;       // indices into the active batches, as drawn
+    static constexpr std::size_t NotMerged = ~std::size_t{0};
+    std::vector<std::size_t> mergedRunOf;       // per active batch, its run in `merged` or NotMerged
+    MergedGeometry merged;
+    struct TransparentRun {
+        const DrawBatch* batch;
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<TransparentRun> transparentRuns;
+    GlObject shadowTexture;
+    GlObject shadowFramebuffer;
+    int shadowTexels = 0;
+    GlObject emptyVertexArray;                   // the sky reads no attributes
+    FrameStats stats;
+};
+
+} // namespace gw

@@ -1,0 +1,255 @@
+#include "render/ShaderSources.h"
+
+namespace gw::shaders {
+
+// Lighting is done per vertex: the game's meshes are low-poly and flat-shaded (MeshCache gives
+// every face its own vertices and normal), so a face's light is the same at each of its corners,
+// and only the shadow, the fog blend and the encoding are left per pixel. On a software
+// rasteriser that is most of a frame's cost saved. Water alone is lit per pixel, for its ripples
+// (its fog is then per vertex, before the glint: the lakes are small).
+// The fire flicker's phase comes from where the instance stands, so flames do not pulse together.
+const char* const LitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;    // metres along the normal for the shadow lookup (acne)
+uniform float uTime;            // seconds
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform vec3 uLightDirection;   // unit, the way the light travels
+uniform vec3 uLightColor;       // colour times intensity
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;              // start in metres, 1 / (end - start)
+uniform float uDoubleSided;     // 1: light the side that faces the camera
+
+uniform vec3 uFogColor;
+
+// The fog blend is folded in: colour = mix(ambient + direct * shadow, fog, f)
+//                                    = (ambient (1 - f) + fog f) + direct (1 - f) * shadow.
+out vec4 vAmbient;              // ambient, emissive and fog, reaching the pixel in any case; alpha
+out vec3 vDirect;               // what the sun adds where it is not shadowed
+out vec3 vShadow;
+#ifdef WATER
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vAlbedo;
+#endif
+
+float Flicker(float t, vec3 at)
+{
+    float phase = dot(at, vec3(1.7, 0.9, 2.3));
+    return 0.82 + 0.10 * sin(t * 11.0 + phase) + 0.08 * sin(t * 23.0 + phase * 1.9);
+}
+
+void main()
+{
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Inverse transpose of a rotation-and-scale matrix: each column divided by its squared length.
+    vec3 scale2 = vec3(dot(model[0].xyz, model[0].xyz), dot(model[1].xyz, model[1].xyz),
+                       dot(model[2].xyz, model[2].xyz));
+    vec3 normal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
+    float len = length(normal);
+    normal = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
+#ifdef WATER
+    float swell = 0.05 * sin(world.x * 0.9 + uTime * 1.3) * cos(world.z * 0.7 + uTime * 1.1);
+    world.xyz += normal * swell;
+#endif
+    vec3 toEye = uCameraPosition - world.xyz;
+    if (uDoubleSided > 0.5 && dot(normal, toEye) < 0.0) normal = -normal;
+    vec4 albedo = uBaseColor * aColor;
+    float fog = clamp((length(toEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    fog *= fog;
+    vec3 ambient = albedo.rgb * uAmbient + uEmissive * Flicker(uTime, model[3].xyz);
+    vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
+    vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
+    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+#ifdef WATER
+    vWorld = world.xyz;
+    vNormal = normal;
+    vAlbedo = albedo.rgb;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const LitFragment = R"(
+in vec4 vAmbient;
+in vec3 vDirect;
+in vec3 vShadow;
+#ifdef WATER
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vAlbedo;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uCameraPosition;
+uniform float uTime;
+#endif
+
+#ifdef WATER
+uniform vec3 uFogColor;
+#endif
+uniform sampler2DShadow uShadowMap;
+
+out vec4 fragColor;
+
+float Shadow(vec3 at)
+{
+    if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
+    return texture(uShadowMap, at);
+}
+
+// Gamma 2 rather than sRGB's 2.2: a square root costs one instruction, a power dozens, and on a
+// software rasteriser the difference is frame time.
+vec3 Encode(vec3 linear)
+{
+    return sqrt(clamp(linear, 0.0, 1.0));
+}
+
+void main()
+{
+    float alpha = vAmbient.a;
+    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Shadow(vShadow) : 0.0;
+    vec3 color = vAmbient.rgb + vDirect * lit;
+#ifdef WATER
+    // Two travelling ripples tilt the normal; the glint and a view-angle (Fresnel) term brighten it.
+    vec2 p = vWorld.xz + vec2(vWorld.y);
+    vec3 ripple = vec3(sin(p.x * 2.1 + uTime * 1.7) + sin(p.y * 1.3 - uTime * 2.3), 0.0,
+                       cos(p.y * 1.9 + uTime * 1.5) + cos(p.x * 1.1 + uTime * 2.1));
+    vec3 n = normalize(normalize(vNormal) + 0.12 * ripple);
+    vec3 eye = normalize(uCameraPosition - vWorld);
+    float grazing = 1.0 - max(dot(n, eye), 0.0);
+    float fresnel = grazing * grazing * grazing;
+    alpha = mix(alpha, 1.0, 0.6 * fresnel);
+    color = vAmbient.rgb + vAlbedo * uLightColor * max(dot(n, -uLightDirection), 0.0) * lit;
+    float glint = max(dot(n, normalize(eye - uLightDirection)), 0.0);
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;
+    glint *= glint;   // to the 64th
+    color += uLightColor * glint * 0.8 * (lit > 0.0 ? 1.0 : 0.2);
+    color = mix(color, uFogColor, 0.25 * fresnel);
+#endif
+    fragColor = vec4(Encode(color), alpha);
+}
+)";
+
+const char* const ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+
+uniform mat4 uViewProjection;
+
+void main()
+{
+    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const ShadowFragment = R"(
+out vec4 fragColor;
+void main()
+{
+    fragColor = vec4(1.0);
+}
+)";
+
+// One triangle that covers the screen at the far plane; drawn after the opaque pass with depth
+// testing, so only pixels that nothing covered pay for it.
+const char* const SkyVertex = R"(
+uniform vec3 uRight;      // camera axes scaled by the half-extents of the view at distance 1
+uniform vec3 uUp;
+uniform vec3 uForward;
+
+out vec3 vDirection;
+
+void main()
+{
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDirection = uForward + uRight * corner.x + uUp * corner.y;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec3 vDirection;
+
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunColor;
+uniform vec3 uLightDirection;
+
+out vec4 fragColor;
+
+void main()
+{
+    vec3 d = normalize(vDirection);
+    float up = d.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+    // The sun: a glow (its power of 12 by squaring, as powers are dear here) and a small disc.
+    float sun = max(dot(d, -uLightDirection), 0.0);
+    float s4 = sun * sun;
+    s4 *= s4;
+    float glow = s4 * s4 * s4;
+    color += uSunColor * (smoothstep(0.9992, 0.9996, sun) * 4.0 + glow * 0.25);
+    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+}
+)";
+
+// Canvas vertices are in screen pixels (bottom-left origin, as GL's window coordinates are).
+const char* const CanvasVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aCoverage;   // 1: the texture holds glyph coverage in red
+
+uniform vec2 uScreenSize;
+
+out vec2 vUv;
+out vec4 vColor;
+out float vCoverage;
+
+void main()
+{
+    vUv = aUv;
+    vColor = aColor;
+    vCoverage = aCoverage;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const CanvasFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vCoverage;
+
+uniform sampler2D uTexture;
+
+out vec4 fragColor;
+
+void main()
+{
+    vec4 texel = texture(uTexture, vUv);
+    // Sprites hold gamma-2 pixels: squared, they are linear light; glyphs hold coverage.
+    texel = vCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, texel.r) : vec4(texel.rgb * texel.rgb, texel.a);
+    vec4 c = vColor * texel;
+    fragColor = vec4(sqrt(clamp(c.rgb, 0.0, 1.0)), c.a);
+}
+)";
+
+} // namespace gw::shaders

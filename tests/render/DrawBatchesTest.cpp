@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "render/DrawBatches.h"
+
+namespace gw::test {
+namespace {
+
+Vector3 Translation(const Matrix4x4& m)
+{
+    return {m.m[12], m.m[13], m.m[14]};
+}
+
+TEST(DrawBatches, ChildrenAreDrawnAtTheirParentsPose)
+{
+    SceneFixture f;
+    const auto box = BoxMesh({1, 1, 1});
+    const auto material = MakeMaterial(Color::White());
+    GameObject& unit = f.scene.CreateObject("unit");
+    unit.transform().SetLocalPosition({10, 0, 0});
+    unit.transform().SetLocalRotation(Quaternion::AngleAxis(90, Vector3::Up()));
+    unit.transform().SetLocalScale({2, 2, 2});
+    f.AddMesh("arm", box, material, {0, 0, 1}, &unit);
+
+    DrawBatches batches;
+    batches.Collect(f.scene);
+    ASSERT_EQ(batches.Active().size(), 1u);
+    // +90 degrees about y turns +z towards +x; the parent's scale doubles the offset.
+    const Vector3 at = Translation(batches.Active()[0]->instances.at(0));
+    EXPECT_NEAR(at.x, 12, 1e-4f);
+    EXPECT_NEAR(at.y, 0, 1e-4f);
+    EXPECT_NEAR(at.z, 0, 1e-4f);
+}
+
+TEST(DrawBatches, GroupsByMeshSubmeshAndMaterialAndSkipsWhatIsOff)
+{
+    SceneFixture f;
+    auto twoParts = BoxMesh({1, 1, 1});
+    twoParts->subMeshes = {{0, 18}, {18, 18}};
+    const auto red = MakeMaterial({1, 0, 0, 1});
+    const auto blue = MakeMaterial({0, 0, 1, 1});
+    for (int i = 0; i < 3; ++i) {
+        f.AddMesh("unit", twoParts, red, {static_cast<float>(i), 0, 0}).materials = {red, blue};
+    }
+    f.AddMesh("no materials", twoParts, nullptr, {0, 0, 0}).materials.clear();
+    f.AddMesh("disabled", twoParts, red, {0, 0, 0}).SetEnabled(false);
+    GameObject& hidden = f.scene.CreateObject("hidden");
+    f.AddMesh("under hidden", twoParts, red, {0, 0, 0}, &hidden);
+    hidden.SetActive(false);
+
+    DrawBatches batches;
+    batches.Collect(f.scene);
+    // red part 0, blue part 1, and the default material for each part of the bare renderer.
+    ASSERT_EQ(batches.Active().size(), 4u);
+    EXPECT_EQ(batches.InstanceCount(), 8u);
+    const DrawBatch& first = *batches.Active()[0];
+    const DrawBatch& second = *batches.Active()[1];
+    EXPECT_EQ(first.material, red);
+    EXPECT_EQ(first.instances.size(), 3u);
+    EXPECT_EQ(first.firstIndex, 0u);
+    EXPECT_EQ(second.material, blue);
+    EXPECT_EQ(second.firstIndex, 18u);
+    EXPECT_EQ(second.indexCount, 18u);
+    EXPECT_EQ(batches.Active()[2]->material, DrawBatches::DefaultMaterial());
+}
+
+TEST(DrawBatches, ABatchOutlivesAFewEmptyFramesThenReleasesItsMesh)
+{
+    SceneFixture f;
+    std::weak_ptr<const Mesh> watched;
+    {
+        auto mesh = BoxMesh({1, 1, 1});
+        watched = mesh;
+        f.AddMesh("arrow", mesh, MakeMaterial(Color::White()), {0, 0, 0});
+    }
+    DrawBatches batches;
+    batches.Collect(f.scene);
+    f.scene.Destroy(f.scene.Find("arrow"));
+    f.scene.FlushDestroyed();
+    batches.Collect(f.scene);
+    EXPECT_TRUE(batches.Active().empty());
+    EXPECT_FALSE(watched.expired()) << "kept for a while: the same kind usually comes back soon";
+    for (int i = 0; i < DrawBatches::MaxIdleFrames; ++i) batches.Collect(f.scene);
+    EXPECT_TRUE(watched.expired());
+}
+
+} // namespace
+} // namespace gw::test

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "RenderFixture.h"
+
+namespace gw::test {
+namespace {
+
+const Color Red{1, 0, 0, 1};
+const Color Blue{0, 0, 1, 1};
+const Color Green{0, 1, 0, 1};
+const Color Grey{0.5f, 0.5f, 0.5f, 1};
+
+PixelXY Project(const CapturedImage& image, const Camera& camera, Vector3 world)
+{
+    const Vector3 s = camera.WorldToScreenPoint(world);
+    return ToPixel(image, {s.x, s.y});
+}
+
+TEST(SceneRender, FrameOfAFieldIsNeitherBlankNorUniform)
+{
+    SceneFixture f;
+    f.AddCamera({0, 8, -14}, {0, 0, 0});
+    f.AddLight({0.4f, -1, 0.6f});
+    f.AddMesh("ground", GroundMesh(60), MakeMaterial({0.3f, 0.6f, 0.25f, 1}), {0, 0, 0});
+    const auto box = BoxMesh({1, 2, 1});
+    for (int i = 0; i < 5; ++i) {
+        f.AddMesh("unit", box, MakeMaterial({0.8f, 0.3f, 0.2f, 1}), {static_cast<float>(i * 2 - 4), 1, 0});
+    }
+
+    const CapturedImage image = DrawFrame(f.scene, f.screen, "field");
+    std::set<std::uint32_t> colours;
+    double sum = 0, sumSquares = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = image.Pixel(x, y);
+            colours.insert(static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+            const double b = Brightness(image, x, y);
+            sum += b;
+            sumSquares += b * b;
+        }
+    }
+    const double n = static_cast<double>(image.width) * image.height;
+    const double deviation = std::sqrt(sumSquares / n - (sum / n) * (sum / n));
+    EXPECT_GT(colours.size(), 20u) << "sky, ground, lit and shaded faces should all show";
+    EXPECT_GT(deviation, 12.0);
+    EXPECT_GT(sum / n, 20.0) << "the frame is nearly black";
+}
+
+TEST(SceneRender, BoxShowsItsFacesOnTheSidesTheyFace)
+{
+    // Seen from in front and to the left: the front face on the right of the picture, the left face
+    // on its left. Inverted winding would show the back and right faces from inside; a mirrored
+    // projection would swap the two sides.
+    SceneFixture f;
+    f.AddCamera({-4, 0, -4}, {0, 0, 0});
+    f.AddLight({0, -1, 0}, 0, Color::White());
+    const FaceColors faces{Red, Blue, Green, {1, 1, 0, 1}, Grey, Grey};
+    f.AddMesh("box", BoxMesh({2, 2, 2}, faces), MakeMaterial(Color::White()), {0, 0, 0});
+
+    const CapturedImage image = DrawFrame(f.scene, f.screen, "box-faces");
+    const PixelXY front = Project(image, *f.camera, {0.4f, 0, -1});
+    const PixelXY left = Project(image, *f.camera, {-1, 0, -0.4f});
+    ASSERT_GT(front.x, left.x) << "the front face must lie right of the left face";
+    const std::uint8_t* onFront = image.Pixel(front.x, front.y);
+    const std::uint8_t* onLeft = image.Pixel(left.x, left.y);
+    EXPECT_GT(onFront[0], 200);
+    EXPECT_LT(onFront[2], 60) << "the back face shows through the front";
+    EXPECT_GT(onLeft[1], 200);
+    EXPECT_LT(onLeft[0], 60) << "the right face shows through the left";
+}
+
+TEST(SceneRender, FaceTowardsTheLightIsBrighterThanTheFaceAlongIt)
+{
+    // The light travels along +x, so it falls on the box's left (-x) face and grazes the front one.
+    SceneFixture f;
+    f.AddCamera({-4, 3, -4}, {0, 0, 0});
+    f.AddLight({1, 0, 0});
+    f.AddMesh("box", BoxMesh({2, 2, 2}), MakeMaterial(Grey), {0, 0, 0});
+
+    const CapturedImage image = DrawFrame(f.scene, f.screen, "box-lit-from-left");
+    const PixelXY left = Project(image, *f.camera, {-1, 0, 0});
+    const PixelXY front = Project(image, *f.camera, {0, 0, -1});
+    EXPECT_GT(Brightness(image, left.x, left.y), Brightness(image, front.x, front.y) + 60);
+}
+
+TEST(SceneRender, TowerCastsItsShadowAwayFromTheLight)
+{
+    // Light from the upper left (-x) travelling down and to +x: the tower's shadow lies on +x.
+    SceneFixture f;
+    f.AddCamera({0, 14, -16}, {0, 0, 0});
+    f.AddLight(Vector3{0.6f, -1, 0}.Normalized(), 1, {0.15f, 0.15f, 0.15f, 1});
+    f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0});
+    f.AddMesh("tower", BoxMesh({2, 4, 2}), MakeMaterial(Grey), {0, 2, 0});
+
+    const CapturedImage image = DrawFrame(f.scene, f.screen, "tower-shadow");
+    const PixelXY shaded = Project(image, *f.camera, {2, 0, 0});
+    const PixelXY sunny = Project(image, *f.camera, {-2.5f, 0, 0});
+    const float inShadow = Brightness(image, shaded.x, shaded.y);
+    const float inSun = Brightness(image, sunny.x, sunny.y);
+    EXPECT_LT(inShadow, inSun * 0.7f) << "shadow " << inShadow << ", sun " << inSun;
+}
+
+TEST(SceneRender, WaterLetsTheGroundBelowShowThrough)
+{
+    SceneFixture f;
+    f.AddCamera({0, 6, -6}, {0, 0, 0});
+    f.AddLight({0, -1, 0.2f}, 1, {0.3f, 0.3f, 0.3f, 1});
+    f.AddMesh("ground", GroundMesh(30), MakeMaterial(Red), {0, 0, 0});
+    auto water = MakeMaterial({0, 0.2f, 1, 0.5f});
+    water->water = true;
+    f.AddMesh("lake", GroundMesh(4), water, {0, 0.3f, 0});
+
+    const CapturedImage image = DrawFrame(f.scene, f.screen, "water-over-red", 1.25f);
+    const PixelXY lake = Project(image, *f.camera, {0, 0.3f, 0});
+    const PixelXY shore = Project(image, *f.camera, {5, 0, 0});
+    const std::uint8_t* onLake = image.Pixel(lake.x, lake.y);
+    const std::uint8_t* onShore = image.Pixel(shore.x, shore.y);
+    EXPECT_GT(onLake[0], 60) << "the red ground should show through";
+    EXPECT_GT(onLake[2], 60) << "the water's blue should tint it";
+    EXPECT_LT(onShore[2], 30) << "no water outside the lake";
+}
+
+TEST(SceneRender, DrawCallsFollowTheKindsOfThingsNotTheirNumber)
+{
+    const auto box = BoxMesh({1, 1, 1});
+    const auto arrow = BoxMesh({0.1f, 0.1f, 1});
+    const auto red = MakeMaterial(Red);
+    const auto blue = MakeMaterial(Blue);
+    struct Case {
+        const char* name;
+        int boxes;
+        int arrows;
+    };
+    const Case cases[] = {{"few", 4, 2}, {"many", 200, 100}};
+    std::vector<int> drawCalls;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFixture f;
+        f.AddCamera({0, 30, -40}, {0, 0, 0});
+        f.AddLight({0.3f, -1, 0.3f});
+        for (int i = 0; i < c.boxes; ++i) {
+            f.AddMesh("unit", box, i % 2 ? red : blue, {static_cast<float>(i % 20) - 10, 0.5f, static_cast<float>(i / 20)});
+        }
+        for (int i = 0; i < c.arrows; ++i) f.AddMesh("arrow", arrow, red, {static_cast<float>(i % 10), 3, -5});
+        DrawFrame(f.scene, f.screen, std::string("batches-") + c.name);
+        EXPECT_EQ(SharedRenderer().scene.Stats().batches, 3);
+        EXPECT_EQ(SharedRenderer().scene.Stats().instances, static_cast<std::size_t>(c.boxes + c.arrows));
+        drawCalls.push_back(SharedRenderer().scene.Stats().drawCalls);
+    }
+    EXPECT_EQ(drawCalls[0], drawCalls[1]);
+}
+
+} // namespace
+} // namespace gw::test
