@@ -73,7 +73,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         } else if (flag == "--demo") {
             options.demo = true;
         } else if (flag == "--level") {
-            ok = Optional(r, flag, 1, options.level);
+            ok = Optional(r, flag, -1, options.level);
         } else if (flag == "--frames") {
             ok = Optional(r, flag, 1, options.frames);
         } else if (flag == "--bench-frames") {

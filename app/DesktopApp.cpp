@@ -14,6 +14,10 @@
 #include "platform/AnimationSystem.h"
 #include "platform/AudioDevice.h"
 #include "platform/CanvasInput.h"
+#include "platform/DesktopSystem.h"
+#include "platform/LocalAdNetworks.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -80,15 +84,21 @@ struct DesktopApp::Session {
     Input input;
     AnimationSystem animation;
     std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<DesktopSystem> system;
+    MainThreadQueue queue;
+    LocalAdNetworks ads;
     std::unique_ptr<Scene> scene;
+    std::unique_ptr<PhysicsWorld> physics;   // made after the scene and gone before it
     std::unique_ptr<Engine> engine;
     std::unique_ptr<CanvasInput> canvasInput;
     double lastFrameClock = 0;
 
     ~Session()
     {
+        if (engine) ads.RemoveFrom(*engine);
         engine.reset();
         canvasInput.reset();
+        physics.reset();
         scene.reset();
         audio.reset();
         renderer.reset();
@@ -206,7 +216,17 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     scene.services.Set<Input>(&s.input);
     scene.services.Set<AnimationSystem>(&s.animation);
     scene.services.Set<AudioDevice>(s.audio.get());
+    s.system = std::make_unique<DesktopSystem>(s.dataFolder);
+    scene.services.Set<SystemServices>(s.system.get());
+    scene.services.Set<MainThreadQueue>(&s.queue);
+    scene.services.Set<RewardedAdNetwork>(&s.ads.rewarded);
+    scene.services.Set<PlacementAdNetwork>(&s.ads.placements);
+    s.physics = std::make_unique<PhysicsWorld>(scene);
     s.engine = std::make_unique<Engine>(scene);
+    s.engine->SetPhysics(s.physics.get());
+    s.engine->AddSystem(s.queue);
+    s.ads.AddTo(*s.engine);
+    ConnectSystemOverlays(s);
     s.canvasInput = std::make_unique<CanvasInput>(scene);
     s.engine->AddSystem(*s.canvasInput);
     s.engine->AddSystem(s.animation);
@@ -227,6 +247,20 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     }
     s.lastFrameClock = s.realClock.Now();
     return true;
+}
+
+void DesktopApp::ConnectSystemOverlays(Session& s)
+{
+    // The system's notices and the local networks' promotional video are drawn by the overlays.
+    s.system->onNotice.Add([this](const SystemNotice& notice) { overlays.ShowNotice(notice.text, notice.durationSeconds); });
+    PromoOverlay& promo = s.ads.overlay;
+    promo.onOpened.Add([this, &promo](const PromoOverlay& opened) {
+        overlays.ShowVideo(
+            opened.PromotedPackageId(),
+            [&promo] { return VideoProgress{promo.ElapsedSeconds(), promo.DurationSeconds()}; },
+            [&promo] { promo.Close(); }, [&promo] { promo.Click(); });
+    });
+    promo.onClosed.Add([this](const PromoOverlay&) { overlays.HideVideo(); });
 }
 
 bool DesktopApp::Iterate(const GameHooks& hooks)

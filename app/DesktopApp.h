@@ -64,6 +64,7 @@ private:
     void SaveScreenshot();
     void RunBenchmark(const GameHooks& hooks);
     int Fail(const std::string& message);
+    void ConnectSystemOverlays(Session& s);
 
     Options options;
     Overlays overlays;

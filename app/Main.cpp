@@ -8,6 +8,10 @@
 #include "CommandLine.h"
 #include "DemoScene.h"
 #include "DesktopApp.h"
+#include "battle/CanvasUI.h"
+#include "content/GameScene.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/Scene.h"
 
 namespace {
 
@@ -15,15 +19,28 @@ using gw::app::DesktopApp;
 using gw::app::GameHooks;
 using gw::app::Options;
 
-// The game's own scene. src/content's BuildGameScene (the battlefields, templates and interface)
-// connects here, together with the controller's start-level and home-button operations, once it
-// lands; until then the front end says so and points at the demo.
+// The game's own scene: the battlefields, templates and interface of the content, and the battle
+// controller's level buttons and home button for --level and a lost focus.
 GameHooks GameSceneHooks()
 {
     GameHooks hooks;
-    hooks.buildScene = [](gw::Scene&, const std::string&, std::string& error) {
-        error = "this build holds no game scene yet; start it with --demo to see the demo field";
-        return false;
+    auto controller = std::make_shared<gw::Ref<gw::CanvasUI>>();
+    hooks.buildScene = [controller](gw::Scene& scene, const std::string& contentFolder, std::string& error) {
+        if (!gw::BuildGameScene(scene, contentFolder, error)) return false;
+        *controller = scene.FindObjectOfType<gw::CanvasUI>();
+        return true;
+    };
+    hooks.startLevel = [controller](int level) {
+        gw::CanvasUI* ui = controller->Get();
+        if (!ui) return;
+        // The battle starts at the first frame, once start-up has bound the level buttons.
+        ui->scene().services.Get<gw::MainThreadQueue>()->Post([controller, level] {
+            if (gw::CanvasUI* c = controller->Get()) c->StartLevelFromMenu(level);
+        });
+    };
+    hooks.onFocusLost = [controller] {
+        gw::CanvasUI* ui = controller->Get();
+        if (ui && ui->previousTime && !ui->IsPause() && ui->result == gw::EResult::Deafult) ui->OnClickHome();
     };
     return hooks;
 }

@@ -75,6 +75,11 @@ void CanvasUI::OnClickLevel10() { NewGame(10); }
 void CanvasUI::OnClickLevel11() { NewGame(11); }
 void CanvasUI::OnClickLevel12() { NewGame(12); }
 
+void CanvasUI::StartLevelFromMenu(int level)
+{
+    if (level >= FirstLevel && level <= LastLevel) NewGame(level);
+}
+
 void CanvasUI::NewGame(int newLevel)
 {
     Scene& s = scene();

@@ -237,6 +237,9 @@ public:
     void OnClickLevel11();
     void OnClickLevel12();
     void OnClickContinue();
+    // What the level button of `level` (-1 to 12) does, for front ends that start a battle
+    // directly; other levels are ignored.
+    void StartLevelFromMenu(int level);
     void HomeClick(bool isWinOrLost);
     void OnClickHome();
     void OnClickRevive();
