@@ -50,7 +50,8 @@ Geometry Unweld(const Mesh& mesh)
     struct CornerHash {
         std::size_t operator()(const Corner& c) const
         {
-            return c.index * 0x9e3779b1u ^ static_cast<std::size_t>(c.nx * 73856093 ^ c.ny * 19349663 ^ c.nz * 83492791);
+            const auto u = [](std::int32_t v) { return static_cast<std::size_t>(static_cast<std::uint32_t>(v)); };
+            return c.index * 0x9e3779b1u ^ u(c.nx) * 73856093u ^ u(c.ny) * 19349663u ^ u(c.nz) * 83492791u;
         }
     };
     std::unordered_map<Corner, std::uint32_t, CornerHash> made;
