@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CommandLine.h"
+#include "EventMapping.h"
+#include "Folders.h"
+#include "FrameTimes.h"
+
+namespace gw::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const std::string& name)
+{
+    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
+    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
+{
+    const char* full[] = {"gatewarden", "--level", "8", "--frames", "120", "--screenshot", "out.png", "--seed", "42",
+                          "--data-dir", "save", "--content", "c", "--demo", "--units", "200", "--arrows", "0"};
+    Options o;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
+    EXPECT_EQ(o.level, 8);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataFolder, "save");
+    EXPECT_EQ(o.contentFolder, "c");
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.demoUnits, 200);
+    EXPECT_EQ(o.demoArrows, 0);
+    EXPECT_TRUE(o.Unattended());
+
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        const char* errorMentions;
+    };
+    const Case bad[] = {
+        {"missing value", {"--frames"}, "--frames needs a value"},
+        {"not a number", {"--bench-frames", "many"}, "'many'"},
+        {"trailing junk", {"--level", "3x"}, "'3x'"},
+        {"below the training level", {"--level", "-2"}, "at least -1"},
+        {"unknown flag", {"--fullscreen"}, "unknown option '--fullscreen'"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.name);
+        std::vector<const char*> argv{"gatewarden"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        Options ignored;
+        std::string message;
+        EXPECT_FALSE(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), ignored, message));
+        EXPECT_NE(message.find(c.errorMentions), std::string::npos) << message;
+    }
+}
+
+TEST(Folders, ContentIsFoundBesideTheBinaryInstalledOrInTheBuildTree)
+{
+    const fs::path root = TempFolder("content-lookup");
+    fs::create_directories(root / "build" / "app");
+    fs::create_directories(root / "build" / "content");
+    fs::create_directories(root / "usr" / "bin");
+    fs::create_directories(root / "usr" / "share" / "gatewarden");
+    fs::create_directories(root / "elsewhere" / "bin");
+    std::string error;
+    EXPECT_EQ(FindContentFolder((root / "build" / "app").string(), "", error), (root / "build" / "content").string());
+    EXPECT_EQ(FindContentFolder((root / "usr" / "bin/").string(), "", error),
+              (root / "usr" / "share" / "gatewarden").string());
+    EXPECT_EQ(FindContentFolder((root / "elsewhere" / "bin").string(), (root / "usr").string(), error),
+              (root / "usr").string());
+    EXPECT_TRUE(FindContentFolder((root / "elsewhere" / "bin").string(), "", error).empty());
+    EXPECT_NE(error.find("--content"), std::string::npos) << error;
+    EXPECT_TRUE(FindContentFolder((root / "build" / "app").string(), (root / "missing").string(), error).empty());
+}
+
+TEST(Folders, ScreenshotsGoToThePicturesFolderWhereverItIs)
+{
+    const fs::path root = TempFolder("pictures");
+    const std::string home = (root / "home").string(), data = (root / "data").string();
+    const std::string xdg = (root / "home" / "Bilder").string(), plain = (root / "home" / "Pictures").string();
+    fs::create_directories(xdg);
+    fs::create_directories(data);
+    EXPECT_EQ(PicturesFolder(xdg, home, data), xdg) << "the configured folder, whatever its name";
+    // xdg-user-dir answers the home folder itself when nothing is configured.
+    EXPECT_EQ(PicturesFolder(home, home, data), data) << "no ~/Pictures yet";
+    fs::create_directories(plain);
+    EXPECT_EQ(PicturesFolder(home, home, data), plain);
+    EXPECT_EQ(PicturesFolder("", home, data), plain) << "no xdg-user-dir";
+    EXPECT_EQ(PicturesFolder((root / "gone").string(), "", data), data);
+}
+
+TEST(FrameTimes, PercentilesByNearestRank)
+{
+    std::vector<double> ms;
+    for (int i = 100; i >= 1; --i) ms.push_back(i);
+    const FrameTimeSummary s = Summarise(ms);
+    EXPECT_EQ(s.p50, 50);
+    EXPECT_EQ(s.p90, 90);
+    EXPECT_EQ(s.p99, 99);
+    EXPECT_DOUBLE_EQ(s.mean, 50.5);
+    EXPECT_EQ(Summarise({7}).p99, 7);
+    EXPECT_EQ(Summarise({}).frames, 0u);
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+TEST(EventMapping, MouseAndFirstFingerDriveThePointerInScreenCoordinates)
+{
+    // A window of 640 x 360 units on a 1280 x 720 drawable (a high-density display).
+    const Screen screen(1280, 720);
+    const Vector2 window{640, 360};
+    Input input;
+    EventMapping mapping;
+    mapping.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), input, screen, window);
+    EXPECT_TRUE(input.PointerHeld());
+    EXPECT_EQ(input.PointerPosition(), (Vector2{20, 680})) << "top-left window origin to bottom-left pixels";
+    // SDL's copy of a touch as a mouse press must not become a second press or release.
+    mapping.Apply(Mouse(SDL_MOUSEBUTTONUP, 100, 100, SDL_TOUCH_MOUSEID), input, screen, window);
+    EXPECT_TRUE(input.PointerHeld());
+    mapping.Apply(Mouse(SDL_MOUSEBUTTONUP, 10, 20), input, screen, window);
+    EXPECT_FALSE(input.PointerHeld());
+
+    input.BeginFrame();
+    mapping.Apply(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f), input, screen, window);
+    mapping.Apply(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), input, screen, window);
+    mapping.Apply(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f), input, screen, window);
+    EXPECT_TRUE(input.PointerHeld()) << "a second finger neither presses nor lets go";
+    EXPECT_EQ(input.PointerPosition(), (Vector2{320, 540}));
+    mapping.Apply(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), input, screen, window);
+    EXPECT_FALSE(input.PointerHeld());
+    EXPECT_EQ(input.PointerTransitions().size(), 2u);
+}
+
+TEST(EventMapping, KeysReachTheGameAndTheWindowShortcutsReachTheFrontEnd)
+{
+    const Screen screen(1280, 720);
+    Input input;
+    EventMapping mapping;
+    const auto apply = [&](const SDL_Event& e) { return mapping.Apply(e, input, screen, {1280, 720}); };
+    EXPECT_EQ(apply(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE)), FrontEndAction::None);
+    EXPECT_TRUE(input.KeyWentDown(Key::Escape));
+    EXPECT_EQ(apply(KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)), FrontEndAction::ToggleFullscreen);
+    EXPECT_FALSE(input.KeyWentDown(Key::Return)) << "Alt+Enter is the window's, not the game's";
+    EXPECT_EQ(apply(KeyEvent(SDL_KEYDOWN, SDLK_F11)), FrontEndAction::ToggleFullscreen);
+    EXPECT_EQ(apply(KeyEvent(SDL_KEYDOWN, SDLK_F12)), FrontEndAction::Screenshot);
+    EXPECT_TRUE(input.KeyWentDown(Key::F12));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_EQ(apply(focus), FrontEndAction::FocusLost);
+    focus.window.event = SDL_WINDOWEVENT_CLOSE;
+    EXPECT_EQ(apply(focus), FrontEndAction::Quit);
+}
+
+} // namespace
+} // namespace gw::app

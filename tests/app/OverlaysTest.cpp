@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "Overlays.h"
+#include "platform/Button.h"
+#include "platform/CanvasInput.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+
+namespace gw::app {
+namespace {
+
+struct OverlayFixture {
+    Screen screen{1280, 720};
+    Input input;
+    Scene scene;
+    Engine engine{scene};
+    CanvasInput routing{scene};
+    Overlays overlays;
+
+    OverlayFixture()
+    {
+        scene.services.Set(&screen);
+        scene.services.Set(&input);
+        engine.AddSystem(routing);
+        engine.AddSystem(overlays);
+        overlays.Attach(scene);
+    }
+    void Frames(int count, double seconds = 0.25)
+    {
+        for (int i = 0; i < count; ++i) {
+            engine.Frame(seconds);
+            input.BeginFrame();
+        }
+    }
+    // The screen centre of a named overlay element.
+    Vector2 CentreOf(const std::string& name) const
+    {
+        const auto corners = scene.Find(name)->GetComponent<RectTransform>()->WorldCorners();
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    void Tap(Vector2 at)
+    {
+        input.Press(at);
+        Frames(1);
+        input.Release(at);
+        Frames(1);
+    }
+};
+
+TEST(Overlays, NoticeShowsForItsTimeThenGoes)
+{
+    OverlayFixture f;
+    f.overlays.ShowNotice("Link copied", 1.0f);
+    f.Frames(3);
+    EXPECT_TRUE(f.overlays.NoticeShown());
+    f.Frames(2);
+    EXPECT_FALSE(f.overlays.NoticeShown());
+}
+
+TEST(Overlays, VideoCountsDownAndItsCloseButtonReportsOnce)
+{
+    OverlayFixture f;
+    double elapsed = 0;
+    int closes = 0, taps = 0;
+    f.overlays.ShowVideo("Siege of the North", [&] { return VideoProgress{elapsed, 5}; }, [&] { ++closes; },
+                         [&] { ++taps; });
+    elapsed = 1.5;
+    f.Frames(1);
+    EXPECT_EQ(f.scene.Find("videoCountdown")->GetComponent<Text>()->text, "Reward in 4 s");
+
+    f.Tap(f.CentreOf("videoPicture"));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(closes, 0);
+    f.Tap(f.CentreOf("videoClose"));
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(f.overlays.VideoShown()) << "the owner decides when the video goes";
+    f.overlays.HideVideo();
+    EXPECT_FALSE(f.overlays.VideoShown());
+}
+
+} // namespace
+} // namespace gw::app
