@@ -169,6 +169,7 @@ void SceneRenderer::UploadInstances(const Frame& frame)
     mergedRunOf.clear();
     transparentRuns.clear();
     merged.Begin();
+    mergedShadow.Begin();
     struct Far {
         float depth;
         const DrawBatch* batch;
@@ -186,15 +187,17 @@ void SceneRenderer::UploadInstances(const Frame& frame)
             mergedRunOf.push_back(NotMerged);
             continue;
         }
-        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat);
+        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs);
         if (MergedGeometry::Suits(*batch, gpu)) {
             mergedRunOf.push_back(merged.Add(*batch, gpu));
+            mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow));
             continue;
         }
         mergedRunOf.push_back(NotMerged);
         staging.insert(staging.end(), batch->instances.begin(), batch->instances.end());
     }
     merged.Upload();
+    mergedShadow.Upload();
     std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
     for (const Far& f : far) {
         if (transparentRuns.empty() || transparentRuns.back().batch != f.batch) {
@@ -268,7 +271,7 @@ void SceneRenderer::ShadowPass(Frame& frame)
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
         }
-        DrawActive(b);
+        DrawActive(b, true);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
@@ -305,10 +308,10 @@ void SceneRenderer::SetMaterial(ShaderProgram& program, const Material& material
     }
 }
 
-void SceneRenderer::DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count)
+void SceneRenderer::DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count)
 {
     if (count == 0) return;
-    const GpuMesh& gpu = meshes.Get(batch.mesh, batch.flat);
+    const GpuMesh& gpu = meshes.Get(batch.mesh, form);
     MeshCache::BindInstances(gpu, instanceBuffer.Name(), firstInstance * MatrixBytes);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4),
@@ -316,14 +319,15 @@ void SceneRenderer::DrawInstances(const DrawBatch& batch, std::size_t firstInsta
     ++stats.drawCalls;
 }
 
-void SceneRenderer::DrawActive(std::size_t b)
+void SceneRenderer::DrawActive(std::size_t b, bool shadowPass)
 {
     const DrawBatch& batch = *batches.Active()[b];
     if (mergedRunOf[b] == NotMerged) {
-        DrawInstances(batch, firstInstanceOf[b], batch.instances.size());
+        const MeshForm form = shadowPass ? MeshForm::Shadow : batch.flat ? MeshForm::Flat : MeshForm::AsIs;
+        DrawInstances(batch, form, firstInstanceOf[b], batch.instances.size());
         return;
     }
-    merged.Draw(mergedRunOf[b]);
+    (shadowPass ? mergedShadow : merged).Draw(mergedRunOf[b]);
     ++stats.drawCalls;
 }
 
@@ -357,7 +361,7 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const DrawBatch& batch = *active[b];
         if (batch.Transparent()) continue;
         SetMaterial(program, *batch.material);
-        DrawActive(b);
+        DrawActive(b, false);
         stats.triangles += batch.instances.size() * batch.indexCount / 3;
     }
 }
@@ -428,7 +432,7 @@ void SceneRenderer::TransparentPass(Frame& frame)
         if (&program != current) SetFrameUniforms(program, frame);
         current = &program;
         SetMaterial(program, material);
-        DrawInstances(*run.batch, run.first, run.count);
+        DrawInstances(*run.batch, run.batch->flat ? MeshForm::Flat : MeshForm::AsIs, run.first, run.count);
         stats.triangles += run.count * run.batch->indexCount / 3;
     }
     glDepthMask(GL_TRUE);
