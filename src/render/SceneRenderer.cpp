@@ -153,9 +153,15 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
         frame.shadow = FitShadow(view, frame.sun.direction, std::min(look.shadowDistanceMeters, camera->farClipPlane),
                                  look.shadowMapTexels, look.shadowCasterReachMeters);
         ShadowPass(frame);
+        // A software rasteriser starts on what it was given only when told to: the shadow map is
+        // drawn while the lit pass's merged geometry is built here, and the lit pass while the
+        // sky, the water and the canvas are prepared.
+        glFlush();
     }
+    MergeForLitPass();
     glViewport(0, 0, width, height);
     OpaquePass(frame);
+    glFlush();
     SkyPass(frame);
     TransparentPass(frame);
     glBindVertexArray(0);
@@ -168,7 +174,6 @@ void SceneRenderer::UploadInstances(const Frame& frame)
     firstInstanceOf.clear();
     mergedRunOf.clear();
     transparentRuns.clear();
-    merged.Begin();
     mergedShadow.Begin();
     struct Far {
         float depth;
@@ -189,14 +194,12 @@ void SceneRenderer::UploadInstances(const Frame& frame)
         }
         const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs);
         if (MergedGeometry::Suits(*batch, gpu)) {
-            mergedRunOf.push_back(merged.Add(*batch, gpu));
-            mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow));
+            mergedRunOf.push_back(mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow)));
             continue;
         }
         mergedRunOf.push_back(NotMerged);
         staging.insert(staging.end(), batch->instances.begin(), batch->instances.end());
     }
-    merged.Upload();
     mergedShadow.Upload();
     std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
     for (const Far& f : far) {
@@ -218,6 +221,19 @@ void SceneRenderer::UploadInstances(const Frame& frame)
     if (!staging.empty()) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging.size() * MatrixBytes), staging.data());
     }
+}
+
+// The same batches as the shadow copies, in the same order, so their runs have the same handles.
+void SceneRenderer::MergeForLitPass()
+{
+    merged.Begin();
+    const auto& active = batches.Active();
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        if (mergedRunOf[b] == NotMerged) continue;
+        const DrawBatch& batch = *active[b];
+        merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs));
+    }
+    merged.Upload();
 }
 
 void SceneRenderer::EnsureShadowMap(int texels)

@@ -73,6 +73,7 @@ private:
     ShaderProgram& Lit(int variant);
     Sun SunOf(const Light* light) const;
     void UploadInstances(const Frame& frame);
+    void MergeForLitPass();
     void ShadowPass(Frame& frame);
     void OpaquePass(Frame& frame);
     void SkyPass(const Frame& frame);
