@@ -122,6 +122,9 @@ void BuildDemoInterface(Scene& scene, const DemoActions& actions)
     GameObject& canvas = UiCanvas(scene, "CanvasUI", 0);
     Image& top = UiImage(scene, canvas, "pnlTop", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {1280, 70}}, Panel);
     top.raycastTarget = false;
+    // The bar spans the top edge whatever the window's shape; its contents keep their anchors.
+    top.GetComponent<RectTransform>()->SetLayout({0, 1}, {1, 1}, {0.5f, 1}, {0, 70});
+    top.GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
     Text& gold = UiText(scene, top.gameObject(), "txtGold", {{0, 0.5f}, {0, 0.5f}, {24, 0}, {300, 50}}, "Gold 250", 34,
                         TextAnchor::MiddleLeft);
     gold.color = Gold;

@@ -40,7 +40,7 @@ void Overlays::Attach(Scene& scene)
 
 void Overlays::BuildNotice(Scene& scene, GameObject& canvas)
 {
-    Image& panel = UiImage(scene, canvas, "notice", {{0.5f, 0}, {0.5f, 0}, {0, 90}, {760, 64}}, NoticeBackground);
+    Image& panel = UiImage(scene, canvas, "notice", {{0.5f, 0}, {0.5f, 0}, {0, 170}, {900, 72}}, NoticeBackground);
     panel.raycastTarget = false;   // a notice never stands between the player and the game
     Text& text = UiText(scene, panel.gameObject(), "noticeText", FullScreen, "", 26);
     noticeGroup = Ref<CanvasGroup>(panel.gameObject().AddComponent<CanvasGroup>());

@@ -41,7 +41,13 @@ CanvasRenderer::CanvasRenderer(GlDialect dialect, const std::string& contentFold
 {
     std::string error;
     program = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {}, error);
-    if (!program) Log::Error("RENDER: %s", error.c_str());
+    if (program) {
+        plain = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {"PLAIN"}, error);
+    }
+    if (!program || !plain) {
+        Log::Error("RENDER: %s", error.c_str());
+        program = {};
+    }
     vertexArray = GlObject::NewVertexArray();
     vertexBuffer = GlObject::NewBuffer();
     glBindVertexArray(vertexArray.Name());
@@ -169,16 +175,24 @@ void CanvasRenderer::Flush(int width, int height)
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program.Use();
-    program.Set("uScreenSize", Vector2{static_cast<float>(width), static_cast<float>(height)});
-    program.Set("uTexture", 0);
+    const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+    for (ShaderProgram* p : {&program, &plain}) {
+        p->Use();
+        p->Set("uScreenSize", size);
+        p->Set("uTexture", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
+    const GLuint white = textures.White().name;
+    const ShaderProgram* current = nullptr;
     glBindVertexArray(vertexArray.Name());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Name());
     if (vertices.size() > capacity) capacity = std::max(vertices.size(), capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
     for (const Run& run : runs) {
+        const ShaderProgram* wanted = run.texture == white ? &plain : &program;
+        if (wanted != current) wanted->Use();
+        current = wanted;
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++drawCalls;

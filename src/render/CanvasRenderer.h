@@ -57,6 +57,7 @@ private:
     std::string folder;
     std::string defaultFont;
     ShaderProgram program;
+    ShaderProgram plain;       // for runs of rectangles without a picture
     TextureCache textures;
     FontAtlas fonts;
     GlObject vertexArray;

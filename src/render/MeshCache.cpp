@@ -1,6 +1,7 @@
 #include "render/MeshCache.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace gw {
@@ -76,14 +77,42 @@ Geometry Unweld(const Mesh& mesh)
     return out;
 }
 
+// One vertex per distinct position; normals and colours are dropped (the shadow pass reads neither).
+Geometry Weld(const Mesh& mesh)
+{
+    struct PositionHash {
+        std::size_t operator()(const Vector3& p) const
+        {
+            const auto bits = [](float f) {
+                std::uint32_t u;
+                std::memcpy(&u, &f, sizeof u);
+                return static_cast<std::size_t>(u);
+            };
+            return bits(p.x) * 73856093u ^ bits(p.y) * 19349663u ^ bits(p.z) * 83492791u;
+        }
+    };
+    std::unordered_map<Vector3, std::uint32_t, PositionHash> made;
+    std::vector<std::uint32_t> remap(mesh.positions.size());
+    Geometry out;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vector3 p = mesh.positions[i];
+        auto [it, fresh] = made.emplace(p, static_cast<std::uint32_t>(out.vertices.size()));
+        if (fresh) out.vertices.push_back({{p.x, p.y, p.z}, {0, 0, 0}, {1, 1, 1, 1}});
+        remap[i] = it->second;
+    }
+    out.indices.reserve(mesh.indices.size());
+    for (std::uint32_t index : mesh.indices) out.indices.push_back(index < remap.size() ? remap[index] : 0);
+    return out;
+}
+
 } // namespace
 
-const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, bool flat)
+const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form)
 {
-    const Key key{mesh.get(), flat};
+    const Key key{mesh.get(), form};
     auto it = entries.find(key);
     if (it != entries.end() && it->second.source.lock() == mesh) return it->second.gpu;
-    Entry entry{mesh, Upload(*mesh, flat)};
+    Entry entry{mesh, Upload(*mesh, form)};
     if (it != entries.end()) {
         it->second = std::move(entry);
         return it->second.gpu;
@@ -91,13 +120,13 @@ const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, bool flat
     return entries.emplace(key, std::move(entry)).first->second.gpu;
 }
 
-GpuMesh MeshCache::Upload(const Mesh& mesh, bool flat)
+GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form)
 {
     GpuMesh gpu;
     gpu.vertexArray = GlObject::NewVertexArray();
     gpu.vertices = GlObject::NewBuffer();
     gpu.indices = GlObject::NewBuffer();
-    const Geometry geometry = flat ? Unweld(mesh) : Interleave(mesh);
+    const Geometry geometry = form == MeshForm::Flat ? Unweld(mesh) : form == MeshForm::Shadow ? Weld(mesh) : Interleave(mesh);
     const std::vector<Vertex>& vertices = geometry.vertices;
 
     glBindVertexArray(gpu.vertexArray.Name());

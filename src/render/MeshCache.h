@@ -5,7 +5,9 @@
 //
 // A flat copy gives every face its own corners carrying the face's normal (corners of coplanar
 // neighbours stay shared), which is what lets the lit shader light per vertex and still shade
-// each face flat. Meshes drawn with a flat-shaded material, or without normals, use it.
+// each face flat. Meshes drawn with a flat-shaded material, or without normals, use it. A shadow
+// copy is the opposite: corners at one position are one vertex, as the shadow pass needs no
+// normals, so a box a content tool wrote with 24 corners casts with 8.
 //
 // Vertex attributes, the same locations in every program (ShaderSources):
 //   0 position  1 normal (zero when the mesh has none)  2 colour (white when the mesh has none)
@@ -20,6 +22,8 @@
 #include "render/GlObject.h"
 
 namespace gw {
+
+enum class MeshForm { AsIs, Flat, Shadow };
 
 constexpr GLuint AttributePosition = 0;
 constexpr GLuint AttributeNormal = 1;
@@ -49,7 +53,7 @@ public:
     static constexpr std::size_t MaxCpuVertices = 256;
 
     // The copy of `mesh`, made now when missing. The caller keeps `mesh` alive while drawing.
-    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh, bool flat);
+    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form);
     // Points the instance attributes of `gpu` at `instanceBuffer`, from `byteOffset` on, one
     // column-major 4 x 4 float matrix per instance. Leaves the vertex array bound.
     static void BindInstances(const GpuMesh& gpu, GLuint instanceBuffer, std::size_t byteOffset);
@@ -66,13 +70,16 @@ private:
     };
     struct Key {
         const Mesh* mesh;
-        bool flat;
+        MeshForm form;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& k) const { return std::hash<const void*>{}(k.mesh) ^ (k.flat ? 1 : 0); }
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<const void*>{}(k.mesh) ^ static_cast<std::size_t>(k.form);
+        }
     };
-    static GpuMesh Upload(const Mesh& mesh, bool flat);
+    static GpuMesh Upload(const Mesh& mesh, MeshForm form);
 
     std::unordered_map<Key, Entry, KeyHash> entries;
     int framesSinceSweep = 0;

@@ -153,9 +153,15 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
         frame.shadow = FitShadow(view, frame.sun.direction, std::min(look.shadowDistanceMeters, camera->farClipPlane),
                                  look.shadowMapTexels, look.shadowCasterReachMeters);
         ShadowPass(frame);
+        // A software rasteriser starts on what it was given only when told to: the shadow map is
+        // drawn while the lit pass's merged geometry is built here, and the lit pass while the
+        // sky, the water and the canvas are prepared.
+        glFlush();
     }
+    MergeForLitPass();
     glViewport(0, 0, width, height);
     OpaquePass(frame);
+    glFlush();
     SkyPass(frame);
     TransparentPass(frame);
     glBindVertexArray(0);
@@ -168,7 +174,7 @@ void SceneRenderer::UploadInstances(const Frame& frame)
     firstInstanceOf.clear();
     mergedRunOf.clear();
     transparentRuns.clear();
-    merged.Begin();
+    mergedShadow.Begin();
     struct Far {
         float depth;
         const DrawBatch* batch;
@@ -186,15 +192,15 @@ void SceneRenderer::UploadInstances(const Frame& frame)
             mergedRunOf.push_back(NotMerged);
             continue;
         }
-        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat);
+        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs);
         if (MergedGeometry::Suits(*batch, gpu)) {
-            mergedRunOf.push_back(merged.Add(*batch, gpu));
+            mergedRunOf.push_back(mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow)));
             continue;
         }
         mergedRunOf.push_back(NotMerged);
         staging.insert(staging.end(), batch->instances.begin(), batch->instances.end());
     }
-    merged.Upload();
+    mergedShadow.Upload();
     std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
     for (const Far& f : far) {
         if (transparentRuns.empty() || transparentRuns.back().batch != f.batch) {
@@ -215,6 +221,19 @@ void SceneRenderer::UploadInstances(const Frame& frame)
     if (!staging.empty()) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging.size() * MatrixBytes), staging.data());
     }
+}
+
+// The same batches as the shadow copies, in the same order, so their runs have the same handles.
+void SceneRenderer::MergeForLitPass()
+{
+    merged.Begin();
+    const auto& active = batches.Active();
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        if (mergedRunOf[b] == NotMerged) continue;
+        const DrawBatch& batch = *active[b];
+        merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs));
+    }
+    merged.Upload();
 }
 
 void SceneRenderer::EnsureShadowMap(int texels)
@@ -268,7 +287,7 @@ void SceneRenderer::ShadowPass(Frame& frame)
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
         }
-        DrawActive(b);
+        DrawActive(b, true);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
@@ -305,10 +324,10 @@ void SceneRenderer::SetMaterial(ShaderProgram& program, const Material& material
     }
 }
 
-void SceneRenderer::DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count)
+void SceneRenderer::DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count)
 {
     if (count == 0) return;
-    const GpuMesh& gpu = meshes.Get(batch.mesh, batch.flat);
+    const GpuMesh& gpu = meshes.Get(batch.mesh, form);
     MeshCache::BindInstances(gpu, instanceBuffer.Name(), firstInstance * MatrixBytes);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4),
@@ -316,14 +335,15 @@ void SceneRenderer::DrawInstances(const DrawBatch& batch, std::size_t firstInsta
     ++stats.drawCalls;
 }
 
-void SceneRenderer::DrawActive(std::size_t b)
+void SceneRenderer::DrawActive(std::size_t b, bool shadowPass)
 {
     const DrawBatch& batch = *batches.Active()[b];
     if (mergedRunOf[b] == NotMerged) {
-        DrawInstances(batch, firstInstanceOf[b], batch.instances.size());
+        const MeshForm form = shadowPass ? MeshForm::Shadow : batch.flat ? MeshForm::Flat : MeshForm::AsIs;
+        DrawInstances(batch, form, firstInstanceOf[b], batch.instances.size());
         return;
     }
-    merged.Draw(mergedRunOf[b]);
+    (shadowPass ? mergedShadow : merged).Draw(mergedRunOf[b]);
     ++stats.drawCalls;
 }
 
@@ -357,7 +377,7 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const DrawBatch& batch = *active[b];
         if (batch.Transparent()) continue;
         SetMaterial(program, *batch.material);
-        DrawActive(b);
+        DrawActive(b, false);
         stats.triangles += batch.instances.size() * batch.indexCount / 3;
     }
 }
@@ -428,7 +448,7 @@ void SceneRenderer::TransparentPass(Frame& frame)
         if (&program != current) SetFrameUniforms(program, frame);
         current = &program;
         SetMaterial(program, material);
-        DrawInstances(*run.batch, run.first, run.count);
+        DrawInstances(*run.batch, run.batch->flat ? MeshForm::Flat : MeshForm::AsIs, run.first, run.count);
         stats.triangles += run.count * run.batch->indexCount / 3;
     }
     glDepthMask(GL_TRUE);

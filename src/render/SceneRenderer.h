@@ -73,6 +73,7 @@ private:
     ShaderProgram& Lit(int variant);
     Sun SunOf(const Light* light) const;
     void UploadInstances(const Frame& frame);
+    void MergeForLitPass();
     void ShadowPass(Frame& frame);
     void OpaquePass(Frame& frame);
     void SkyPass(const Frame& frame);
@@ -80,9 +81,9 @@ private:
     void TransparentPass(Frame& frame);
     void SetFrameUniforms(ShaderProgram& program, const Frame& frame);
     void SetMaterial(ShaderProgram& program, const Material& material);
-    void DrawInstances(const DrawBatch& batch, std::size_t firstInstance, std::size_t count);
+    void DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count);
     // Active batch `b` as a whole: from the merged geometry or instanced.
-    void DrawActive(std::size_t b);
+    void DrawActive(std::size_t b, bool shadowPass);
     void EnsureShadowMap(int texels);
 
     GlDialect dialect;
@@ -100,6 +101,7 @@ private:
     static constexpr std::size_t NotMerged = ~std::size_t{0};
     std::vector<std::size_t> mergedRunOf;       // per active batch, its run in `merged` or NotMerged
     MergedGeometry merged;
+    MergedGeometry mergedShadow;                // the same batches, from their shadow copies
     struct TransparentRun {
         const DrawBatch* batch;
         std::size_t first;

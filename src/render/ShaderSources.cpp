@@ -244,10 +244,15 @@ out vec4 fragColor;
 
 void main()
 {
+#ifdef PLAIN
+    // Rectangles without a picture: a texture lookup is the dearest part of this shader.
+    vec4 c = vColor;
+#else
     vec4 texel = texture(uTexture, vUv);
     // Sprites hold gamma-2 pixels: squared, they are linear light; glyphs hold coverage.
     texel = vCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, texel.r) : vec4(texel.rgb * texel.rgb, texel.a);
     vec4 c = vColor * texel;
+#endif
     fragColor = vec4(sqrt(clamp(c.rgb, 0.0, 1.0)), c.a);
 }
 )";
