@@ -1,4 +1,5 @@
 // Emblems of the sibling games, the new-game promotion and the application icon.
+#include "content/SpriteGrid.h"
 #include "content/Sprites.h"
 
 #include <cmath>
@@ -8,20 +9,6 @@ namespace gw::gen {
 
 namespace {
 
-struct Grid {
-    float k;
-    glm::vec2 operator()(float x, float y) const { return glm::vec2(x, y) * k; }
-    float operator()(float v) const { return v * k; }
-};
-
-Shape Poly(const Grid& g, std::initializer_list<glm::vec2> pts)
-{
-    std::vector<glm::vec2> v;
-    for (glm::vec2 p : pts) v.push_back(g(p.x, p.y));
-    return Polygon(v);
-}
-
-Paint Steel(const Grid& g) { return Linear(g(0, 20), g(0, 110), Hex(0xf4f6fa), Hex(0x8a92a0)); }
 Paint Gold(const Grid& g) { return Linear(g(0, 20), g(0, 110), Hex(0xffe890), Hex(0xc08018)); }
 
 void CrossedAxes(Canvas& c, const Grid& g)

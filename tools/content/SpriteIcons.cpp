@@ -1,5 +1,6 @@
 // Unit-kind icons (on round medallions) and power icons (on rounded tiles). Drawn on a 128-unit
 // grid and scaled to the sprite's size.
+#include "content/SpriteGrid.h"
 #include "content/Sprites.h"
 
 #include <cmath>
@@ -9,20 +10,6 @@ namespace gw::gen {
 
 namespace {
 
-struct Grid {
-    float k;
-    glm::vec2 operator()(float x, float y) const { return glm::vec2(x, y) * k; }
-    float operator()(float v) const { return v * k; }
-};
-
-Shape Poly(const Grid& g, std::initializer_list<glm::vec2> pts)
-{
-    std::vector<glm::vec2> v;
-    for (glm::vec2 p : pts) v.push_back(g(p.x, p.y));
-    return Polygon(v);
-}
-
-Paint Steel(const Grid& g) { return Linear(g(0, 20), g(0, 110), Hex(0xf4f6fa), Hex(0x8a92a0)); }
 Paint Gold(const Grid& g) { return Linear(g(0, 20), g(0, 110), Hex(0xffe08a), Hex(0xb07a20)); }
 
 // A thick arc (part of a ring) between two angles, in degrees clockwise from +x.
