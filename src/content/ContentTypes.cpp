@@ -10,6 +10,7 @@
 #include "content/PlacementAids.h"
 #include "content/PointerSink.h"
 #include "content/ShapeMesh.h"
+#include "content/HiddenBehind.h"
 #include "content/StageView.h"
 #include "content/Terrain.h"
 
@@ -103,7 +104,8 @@ void RegisterContentTypes(TypeRegistry& types)
         .Field("size", &ShapeMesh::size)
         .Field("center", &ShapeMesh::center)
         .Field("color", &ShapeMesh::color)
-        .Field("flatShaded", &ShapeMesh::flatShaded);
+        .Field("flatShaded", &ShapeMesh::flatShaded)
+        .Field("followGround", &ShapeMesh::followGround);
 
     types.Register<ClickBinding>("ClickBinding")
         .Setter("action",
@@ -118,6 +120,7 @@ void RegisterContentTypes(TypeRegistry& types)
         .Field("target", &ClickBinding::target);
 
     types.Register<PointerSink>("PointerSink");
+    types.Register<HiddenBehind>("HiddenBehind").Field("cover", &HiddenBehind::cover);
     types.Register<StageView>("StageView").Field("canvasUI", &StageView::canvasUI).Field("stages", &StageView::stages);
 
     types.Register<PlaceOnTerrain>("PlaceOnTerrain")

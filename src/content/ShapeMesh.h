@@ -12,6 +12,9 @@
 
 namespace gw {
 
+struct Mesh;
+class Terrain;
+
 enum class ShapeKind { Box, Plane };
 
 class ShapeMesh final : public Behaviour {
@@ -24,9 +27,16 @@ public:
     Vector3 center;                    // offset in the object's own axes
     Color color = Color::White();      // alpha below 1 for water and patches
     bool flatShaded = true;
+    // A plane only: laid over the terrain under it as a fine grid lifted `center.y` above the
+    // ground, with a rim drawn stronger than the inside, so a marked patch reads as painted on the
+    // field rather than as a sheet that hills poke through.
+    bool followGround = false;
 
 protected:
     void Awake() override;
+
+private:
+    void BuildGroundPlane(Mesh& mesh, const Terrain& ground) const;
 };
 
 } // namespace gw

@@ -1,38 +1,19 @@
 // The game run as a script would run it: its exit codes, its messages and its last frame.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "GameProcess.h"
+
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;   // standard output and error together
-};
-
-// Mesa's allocations outlive the leak checker's view (see the renderer's tests); without a display
-// the game is pointed at SDL's offscreen driver by name, which it accepts.
-RunResult RunGame(const std::string& arguments, const std::string& environment = "")
-{
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
-    if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
-    command += environment + " '" GATEWARDEN_EXE "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using gw::testing::LoadPicture;
+using gw::testing::Picture;
+using gw::testing::RunGame;
+using gw::testing::RunResult;
 
 TEST(GameRun, DemoFramesEndInAScreenshotOfTheFieldAndItsInterface)
 {
@@ -42,19 +23,20 @@ TEST(GameRun, DemoFramesEndInAScreenshotOfTheFieldAndItsInterface)
     const RunResult run = RunGame("--demo --units 20 --arrows 10 --frames 5 --screenshot '" + shot + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << shot;
-    EXPECT_EQ(w, 1280);
-    EXPECT_EQ(h, 720);
+    const Picture picture = LoadPicture(shot);
+    ASSERT_FALSE(picture.Empty()) << shot;
+    EXPECT_EQ(picture.width, 1280);
+    EXPECT_EQ(picture.height, 720);
     std::set<int> colours;
-    for (int i = 0; i < w * h; i += 97) colours.insert(pixels[i * 3] << 16 | pixels[i * 3 + 1] << 8 | pixels[i * 3 + 2]);
+    for (int i = 0; i < picture.width * picture.height; i += 97) {
+        const unsigned char* p = &picture.rgb[static_cast<std::size_t>(i) * 3];
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
     // The gold label's row at the top left: bright letters on the dark bar.
     int bright = 0;
     for (int y = 20; y < 50; ++y) {
-        for (int x = 24; x < 160; ++x) bright += pixels[(y * w + x) * 3] > 200 ? 1 : 0;
+        for (int x = 24; x < 160; ++x) bright += picture.At(x, y)[0] > 200 ? 1 : 0;
     }
-    stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 100u);
     EXPECT_GT(bright, 50) << "the interface's text is missing";
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the game as a script would: a child process, its exit code, its messages, its last frame.
+
+#include <stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace gw::testing {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;   // standard output and error together
+};
+
+// Mesa's allocations outlive the leak checker's view (see the renderer's tests); without a display
+// the game is pointed at SDL's offscreen driver by name, which it accepts.
+inline RunResult RunGame(const std::string& arguments, const std::string& environment = "")
+{
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
+    if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
+    command += environment + " '" GATEWARDEN_EXE "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// An RGB image read back from a PNG the game wrote; empty when it cannot be read.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool Empty() const { return rgb.empty(); }
+    // Top-left origin, as the file stores it.
+    const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+inline Picture LoadPicture(const std::string& path)
+{
+    Picture picture;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!pixels) return picture;
+    picture.rgb.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height * 3);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+} // namespace gw::testing

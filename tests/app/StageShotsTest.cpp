@@ -1,0 +1,117 @@
+// One frame of every battlefield and of the level menu, drawn by the game itself from a data
+// folder that has every level unlocked. The images stay in the build folder for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "GameProcess.h"
+#include "platform/GameData.h"
+#include "platform/ProgressFile.h"
+
+namespace {
+
+using gw::testing::LoadPicture;
+using gw::testing::Picture;
+using gw::testing::RunGame;
+using gw::testing::RunResult;
+
+std::filesystem::path ShotFolder() { return std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stages"; }
+
+// Every level open, none completed, the tutorial done: what a player who got this far has.
+std::filesystem::path UnlockedDataFolder(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    gw::GameData data;
+    data.maxLevel = 14;
+    data.isCompleteLevel1 = true;
+    EXPECT_TRUE(gw::SaveProgress((folder / gw::ProgressFileName).string(), data));
+    return folder;
+}
+
+std::size_t DistinctColours(const Picture& picture, int x0, int y0, int x1, int y1)
+{
+    std::set<int> colours;
+    for (int y = y0; y < y1; y += 3) {
+        for (int x = x0; x < x1; x += 3) {
+            const unsigned char* p = picture.At(x, y);
+            colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        }
+    }
+    return colours.size();
+}
+
+// Letters are the brightest pixels of their box; the background under them is not.
+int BrightPixels(const Picture& picture, int x0, int y0, int x1, int y1)
+{
+    int bright = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = picture.At(x, y);
+            bright += (p[0] > 200 && p[1] > 180) ? 1 : 0;
+        }
+    }
+    return bright;
+}
+
+Picture Shoot(const std::string& name, const std::string& arguments)
+{
+    std::filesystem::create_directories(ShotFolder());
+    const std::filesystem::path shot = ShotFolder() / (name + ".png");
+    std::filesystem::remove(shot);
+    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + UnlockedDataFolder(name).string() +
+                                  "' --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The game's own log lines start with their level; the sound library's complaints do not.
+    EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;
+    Picture picture = LoadPicture(shot.string());
+    EXPECT_FALSE(picture.Empty()) << shot;
+    return picture;
+}
+
+struct StageCase {
+    int stage;
+    int level;   // one level played on that stage; the power levels show their scenery
+};
+
+void PrintTo(const StageCase& c, std::ostream* out) { *out << "stage " << c.stage << ", level " << c.level; }
+
+class StageShot : public ::testing::TestWithParam<StageCase> {};
+
+TEST_P(StageShot, ShowsItsBattlefieldUnderTheBattleScreen)
+{
+    const StageCase c = GetParam();
+    const Picture picture = Shoot("stage" + std::to_string(c.stage) + "-level" + std::to_string(c.level),
+                                  "--level " + std::to_string(c.level) + " --frames 20");
+    ASSERT_FALSE(picture.Empty());
+    ASSERT_EQ(picture.width, 1280);
+    // The field between the top bar and the unit buttons: ground, sky, castle and scenery.
+    EXPECT_GT(DistinctColours(picture, 0, 150, 1280, 540), 300u) << "the battlefield looks blank";
+    // The gold amount at the top left, bright on its dark box.
+    EXPECT_GT(BrightPixels(picture, 80, 25, 240, 75), 40) << "the gold text is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, StageShot,
+                         ::testing::Values(StageCase{0, -1}, StageCase{1, 2}, StageCase{2, 4}, StageCase{3, 6},
+                                           StageCase{4, 8}, StageCase{5, 10}, StageCase{6, 12}),
+                         [](const ::testing::TestParamInfo<StageCase>& param) {
+                             return "Stage" + std::to_string(param.param.stage);
+                         });
+
+TEST(StageShot, LevelMenuShowsTheLevelsOverTheCastle)
+{
+    const Picture picture = Shoot("level-menu", "--frames 20");
+    ASSERT_FALSE(picture.Empty());
+    EXPECT_GT(DistinctColours(picture, 0, 150, 1280, 540), 200u) << "the castle behind the menu is missing";
+    // The title across the top centre.
+    EXPECT_GT(BrightPixels(picture, 400, 40, 880, 120), 400) << "the title is missing";
+    // The battle screen's gold box stays out of sight behind the menu.
+    EXPECT_LT(BrightPixels(picture, 80, 25, 240, 75), 10) << "the battle screen shows through the menu";
+}
+
+} // namespace
