@@ -39,16 +39,13 @@ const Terrain* TerrainUnder(const Scene& scene, Vector3 worldPoint)
 
 void ShapeMesh::BuildGroundPlane(Mesh& mesh, const Terrain& ground) const
 {
-    // Finer than the terrain's own grid, so the patch bends with every cell it covers.
-    constexpr float StepMeters = 1.0f;
-    constexpr float RimMeters = 0.5f;
-    const int cellsX = std::max(1, static_cast<int>(std::ceil(size.x / StepMeters)));
-    const int cellsZ = std::max(1, static_cast<int>(std::ceil(size.z / StepMeters)));
+    // A band along the patch's border, one grid cell wide, solid at the edge and fading inwards:
+    // it marks the ground without covering it, which also keeps blended pixels few. The grid is
+    // finer than the terrain's own, so the band bends with every cell it crosses.
+    constexpr float StepMeters = 2.0f;
+    const int cellsX = std::max(2, static_cast<int>(std::ceil(size.x / StepMeters)));
+    const int cellsZ = std::max(2, static_cast<int>(std::ceil(size.z / StepMeters)));
     const Transform& t = transform();
-    const Color rim{color.r, color.g, color.b, std::min(1.0f, color.a * 2.4f)};
-    const Color inside{1, 1, 1, 1};
-    // The rim colour is the material's times this; the inside keeps the material's own alpha.
-    const Color rimFactor{1, 1, 1, color.a > 0 ? rim.a / color.a : 1};
     for (int iz = 0; iz <= cellsZ; ++iz) {
         for (int ix = 0; ix <= cellsX; ++ix) {
             const float x = center.x - size.x * 0.5f + size.x * static_cast<float>(ix) / static_cast<float>(cellsX);
@@ -57,14 +54,14 @@ void ShapeMesh::BuildGroundPlane(Mesh& mesh, const Terrain& ground) const
             const float groundY = t.InverseTransformPoint({world.x, ground.WorldHeightAt(world), world.z}).y;
             mesh.positions.push_back({x, groundY + center.y, z});
             mesh.normals.push_back(Vector3::Up());
-            const float edge = std::min({x - (center.x - size.x * 0.5f), (center.x + size.x * 0.5f) - x,
-                                         z - (center.z - size.z * 0.5f), (center.z + size.z * 0.5f) - z});
-            mesh.colors.push_back(edge < RimMeters ? rimFactor : inside);
+            const bool edge = ix == 0 || iz == 0 || ix == cellsX || iz == cellsZ;
+            mesh.colors.push_back({1, 1, 1, edge ? 1.0f : 0.0f});
         }
     }
     const auto at = [&](int ix, int iz) { return static_cast<std::uint32_t>(iz * (cellsX + 1) + ix); };
     for (int iz = 0; iz < cellsZ; ++iz) {
         for (int ix = 0; ix < cellsX; ++ix) {
+            if (ix > 0 && iz > 0 && ix < cellsX - 1 && iz < cellsZ - 1) continue;
             mesh.indices.insert(mesh.indices.end(), {at(ix, iz), at(ix, iz + 1), at(ix + 1, iz + 1),
                                                      at(ix, iz), at(ix + 1, iz + 1), at(ix + 1, iz)});
         }
@@ -97,7 +94,9 @@ void ShapeMesh::Awake()
     auto material = std::make_shared<Material>();
     material->name = gameObject().name;
     material->baseColor = color;
-    material->flatShaded = flatShaded;
+    // The ground band's edge carries the patch's whole presence, so it is drawn stronger.
+    if (ground) material->baseColor.a = std::min(1.0f, color.a * 2.8f);
+    material->flatShaded = flatShaded && !ground;
     // Patches and water sheets let the ground show through.
     material->transparent = color.a < 1 || followGround;
     // A clone wakes with its original's renderer already copied: reuse it.

@@ -27,9 +27,9 @@ public:
     Vector3 center;                    // offset in the object's own axes
     Color color = Color::White();      // alpha below 1 for water and patches
     bool flatShaded = true;
-    // A plane only: laid over the terrain under it as a fine grid lifted `center.y` above the
-    // ground, with a rim drawn stronger than the inside, so a marked patch reads as painted on the
-    // field rather than as a sheet that hills poke through.
+    // A plane only: drawn as a band along its border laid over the terrain under it, lifted
+    // `center.y` above the ground, so a marked patch reads as painted on the field rather than as
+    // a sheet that hills poke through.
     bool followGround = false;
 
 protected:

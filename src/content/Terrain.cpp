@@ -11,6 +11,7 @@
 #include "platform/Mesh.h"
 #include "platform/MeshCollider.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
 #include "powers/Markers.h"
 
 namespace gw {
@@ -134,6 +135,52 @@ bool Terrain::Covers(Vector3 p) const
     return std::fabs(p.x - origin.x) <= sizeMeters.x / 2 && std::fabs(p.z - origin.z) <= sizeMeters.y / 2;
 }
 
+// The drawn ground comes in square pieces of this many cells a side, each a child object of its
+// own, so the renderer can leave out the pieces the camera does not see: a whole stage's ground is
+// most of a frame's triangles, and a camera sees a fraction of it.
+constexpr int ChunkCells = 16;
+constexpr const char* ChunkPrefix = "ground ";
+
+void Terrain::AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::shared_ptr<const Material>& material)
+{
+    GameObject& self = gameObject();
+    // A copy of a terrain brings its pieces along.
+    for (std::size_t c = 0; c < self.ChildCount(); ++c) {
+        if (self.Child(c)->name.starts_with(ChunkPrefix)) return;
+    }
+    const auto at = [nx](int i, int j) { return static_cast<std::size_t>(j * (nx + 1) + i); };
+    for (int cj = 0; cj < nz; cj += ChunkCells) {
+        for (int ci = 0; ci < nx; ci += ChunkCells) {
+            const int i1 = std::min(ci + ChunkCells, nx), j1 = std::min(cj + ChunkCells, nz);
+            const int width = i1 - ci + 1;
+            auto chunk = std::make_shared<Mesh>();
+            chunk->name = whole.name + " " + std::to_string(ci / ChunkCells) + "," + std::to_string(cj / ChunkCells);
+            for (int j = cj; j <= j1; ++j) {
+                for (int i = ci; i <= i1; ++i) {
+                    chunk->positions.push_back(whole.positions[at(i, j)]);
+                    chunk->normals.push_back(whole.normals[at(i, j)]);
+                    chunk->colors.push_back(whole.colors[at(i, j)]);
+                }
+            }
+            const auto local = [&](int i, int j) { return static_cast<std::uint32_t>((j - cj) * width + (i - ci)); };
+            for (int j = cj; j < j1; ++j) {
+                for (int i = ci; i < i1; ++i) {
+                    for (const std::uint32_t corner : {local(i, j), local(i, j + 1), local(i + 1, j + 1), local(i, j),
+                                                       local(i + 1, j + 1), local(i + 1, j)}) {
+                        chunk->indices.push_back(corner);
+                    }
+                }
+            }
+            chunk->RecalculateBounds();
+            GameObject& piece = scene().CreateObject(ChunkPrefix + chunk->name, &self);
+            piece.layer = self.layer;
+            auto& renderer = piece.AddComponent<MeshRenderer>();
+            renderer.mesh = std::move(chunk);
+            renderer.materials = {material};
+        }
+    }
+}
+
 void Terrain::Awake()
 {
     const int nx = std::max(1, static_cast<int>(std::ceil(sizeMeters.x / std::max(cellMeters, 0.5f))));
@@ -181,13 +228,11 @@ void Terrain::Awake()
     mesh->RecalculateBounds();
 
     GameObject& self = gameObject();
-    auto* renderer = self.GetComponent<MeshRenderer>();
-    if (!renderer) renderer = &self.AddComponent<MeshRenderer>();
     auto material = std::make_shared<Material>();
     material->name = "terrain";
     material->flatShaded = true;   // faceted, like the low-poly models standing on it
-    renderer->mesh = mesh;
-    renderer->materials = {material};
+    material->castsShadows = false;
+    AddDrawnChunks(*mesh, nx, nz, material);
 
     auto* collider = self.GetComponent<MeshCollider>();
     if (!collider) collider = &self.AddComponent<MeshCollider>();

@@ -15,6 +15,7 @@
 //   4. plateaus do the same over their rectangle: the castle stands on flat ground
 // Later roads and plateaus win where they overlap earlier ones.
 
+#include <memory>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -22,6 +23,9 @@
 #include "platform/Math.h"
 
 namespace gw {
+
+struct Material;
+struct Mesh;
 
 struct TerrainHill {
     Vector2 center;            // local x, z
@@ -73,6 +77,7 @@ protected:
     void Awake() override;
 
 private:
+    void AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::shared_ptr<const Material>& material);
     float Noise(float x, float z) const;
     // The height, and into `flatness` (when given) the weight of the strongest road there.
     float Sample(float x, float z, float* flatness) const;

@@ -21,6 +21,9 @@ struct Material {
     bool water = false;
     // Seen from behind as well (banners, fletching); other surfaces are culled from behind.
     bool doubleSided = false;
+    // Left out of the shadow map. For ground sheets: seen from the sun they show only the faces
+    // the shadow pass culls, so drawing them there costs vertices and casts nothing.
+    bool castsShadows = true;
 };
 
 } // namespace gw

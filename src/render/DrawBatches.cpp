@@ -27,8 +27,9 @@ const std::shared_ptr<const Material>& DrawBatches::DefaultMaterial()
     return white;
 }
 
-void DrawBatches::Collect(const Scene& scene)
+void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume)
 {
+    view = &volume;
     for (DrawBatch* batch : order) batch->instances.clear();
     for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
     Retire();
@@ -46,6 +47,7 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
         if (type != typeid(MeshRenderer)) continue;
         const auto& renderer = static_cast<const MeshRenderer&>(*component);
         if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
+        if (!view->MayContain(renderer.mesh->bounds.Transformed(toWorld))) continue;
         const std::size_t subMeshes = std::max<std::size_t>(1, renderer.mesh->subMeshes.size());
         for (std::size_t i = 0; i < subMeshes; ++i) {
             const bool named = i < renderer.materials.size() && renderer.materials[i];

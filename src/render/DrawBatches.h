@@ -15,6 +15,7 @@
 #include "platform/Material.h"
 #include "platform/Math.h"
 #include "platform/Mesh.h"
+#include "render/ViewVolume.h"
 
 namespace gw {
 
@@ -41,7 +42,8 @@ public:
     // A batch unused for this many frames is dropped, releasing its mesh.
     static constexpr int MaxIdleFrames = 120;
 
-    void Collect(const Scene& scene);
+    // Renderers whose world box lies outside `volume` are left out (by default nothing is).
+    void Collect(const Scene& scene, const ViewVolume& volume = {});
 
     // Batches with at least one instance this frame, in a stable order (the order they first
     // appeared).
@@ -70,6 +72,7 @@ private:
     std::vector<DrawBatch*> order;    // every batch, in the order it was made
     std::vector<DrawBatch*> active;
     std::size_t instanceCount = 0;
+    const ViewVolume* view = nullptr;   // during Collect only
 };
 
 } // namespace gw

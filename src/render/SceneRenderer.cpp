@@ -141,7 +141,8 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
     frame.tanHalfY = std::tan(camera->fieldOfView * Deg2Rad * 0.5f);
     frame.aspect = camera->Aspect();
 
-    batches.Collect(scene);
+    const ViewVolume volume(frame.viewProjection, look.cullMarginMeters);
+    batches.Collect(scene, volume);
     stats.batches = static_cast<int>(batches.Active().size());
     stats.instances = batches.InstanceCount();
     UploadInstances(frame);
@@ -280,7 +281,7 @@ void SceneRenderer::ShadowPass(Frame& frame)
     const auto& active = batches.Active();
     for (std::size_t b = 0; b < active.size(); ++b) {
         const DrawBatch& batch = *active[b];
-        if (batch.Transparent()) continue;
+        if (batch.Transparent() || !batch.material->castsShadows) continue;
         if (batch.material->doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {

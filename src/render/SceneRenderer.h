@@ -6,7 +6,8 @@
 //                   corners), with shadow, fog and the fire flicker of emissive materials
 //   3. sky          a gradient with the sun, on the pixels nothing covered
 //   4. transparent  water and other blended surfaces, farthest first, without depth writes
-// into the framebuffer bound when Draw is called. Reads the scene; changes nothing in it.
+// into the framebuffer bound when Draw is called. Renderers whose box lies outside the camera's
+// view, widened by SceneLook::cullMarginMeters, are left out of both passes. Reads the scene; changes nothing in it.
 // Without a camera only the sky colour is cleared; without a light a soft default light is used.
 
 #include <array>
@@ -38,6 +39,8 @@ struct SceneLook {
     // 1024 keeps the shadow pass and its clear cheap on a software rasteriser: about 11 cm a texel
     // over the default distance, enough for low-poly figures.
     int shadowMapTexels = 1024;
+    // Things this far outside the picture are still drawn, so their shadows reach into it.
+    float cullMarginMeters = 25;
     // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
     std::optional<Color> zenith, horizon;
 };

@@ -2,6 +2,7 @@
 
 #include "content/Terrain.h"
 #include "platform/MeshCollider.h"
+#include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
@@ -59,10 +60,29 @@ TEST(Terrain, WakesIntoADrawnMeshAndASolidGroundThatArrowsKnow)
     PhysicsWorld physics(scene);
     const Terrain& t = MakeField(scene);
     const GameObject& o = t.gameObject();
-    const MeshRenderer* renderer = o.GetComponent<MeshRenderer>();
-    ASSERT_NE(renderer, nullptr);
-    ASSERT_NE(renderer->mesh, nullptr);
-    EXPECT_EQ(renderer->mesh->positions.size(), static_cast<std::size_t>(51 * 41));
+    // Drawn in pieces (children), which together are the whole field once over, every corner on
+    // the described ground; ground casts no shadow.
+    std::size_t triangles = 0;
+    Bounds covered;
+    for (std::size_t c = 0; c < o.ChildCount(); ++c) {
+        const MeshRenderer* piece = o.Child(c)->GetComponent<MeshRenderer>();
+        ASSERT_NE(piece, nullptr) << o.Child(c)->name;
+        ASSERT_NE(piece->mesh, nullptr);
+        ASSERT_EQ(piece->materials.size(), 1u);
+        EXPECT_FALSE(piece->materials[0]->castsShadows);
+        triangles += piece->mesh->indices.size() / 3;
+        for (const Vector3& p : piece->mesh->positions) {
+            ASSERT_NEAR(p.y, t.HeightAt(p.x, p.z), 1e-3f) << p.x << ", " << p.z;
+            covered.Encapsulate(p);
+        }
+    }
+    EXPECT_GT(o.ChildCount(), 1u);
+    EXPECT_EQ(triangles, static_cast<std::size_t>(50 * 40 * 2));
+    EXPECT_NEAR(covered.min.x, -100, 1e-3f);
+    EXPECT_NEAR(covered.max.x, 100, 1e-3f);
+    EXPECT_NEAR(covered.min.z, -80, 1e-3f);
+    EXPECT_NEAR(covered.max.z, 80, 1e-3f);
+    EXPECT_EQ(o.GetComponent<MeshRenderer>(), nullptr);
     EXPECT_NE(o.GetComponent<TerrainT>(), nullptr);
     ASSERT_NE(o.GetComponent<MeshCollider>(), nullptr);
 

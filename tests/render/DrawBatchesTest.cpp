@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "render/DrawBatches.h"
 
@@ -82,6 +85,42 @@ TEST(DrawBatches, ABatchOutlivesAFewEmptyFramesThenReleasesItsMesh)
     EXPECT_FALSE(watched.expired()) << "kept for a while: the same kind usually comes back soon";
     for (int i = 0; i < DrawBatches::MaxIdleFrames; ++i) batches.Collect(f.scene);
     EXPECT_TRUE(watched.expired());
+}
+
+TEST(DrawBatches, LeavesOutWhatLiesOutsideTheViewVolumeBeyondItsMargin)
+{
+    SceneFixture f;
+    Camera& camera = f.AddCamera({0, 0, 0}, {0, 0, 10});   // looking along +z
+    const auto box = BoxMesh({1, 1, 1});
+    const auto material = MakeMaterial(Color::White());
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 20}, true},
+        {"behind", {0, 0, -40}, false},
+        {"just off the left edge, within the margin", {-30, 0, 20}, true},
+        {"far off to the side", {-300, 0, 20}, false},
+        {"beyond the far plane", {0, 0, camera.farClipPlane + 50}, false},
+    };
+    for (const Case& c : cases) f.AddMesh(c.name, box, material, c.at);
+
+    const ViewVolume volume(camera.ProjectionMatrix() * camera.ViewMatrix(), 25);
+    DrawBatches batches;
+    batches.Collect(f.scene, volume);
+    ASSERT_EQ(batches.Active().size(), 1u);
+    const auto& drawn = batches.Active()[0]->instances;
+    for (const Case& c : cases) {
+        const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const Matrix4x4& m) {
+            return (Translation(m) - c.at).SqrMagnitude() < 1e-6f;
+        });
+        EXPECT_EQ(found, c.drawn) << c.name;
+    }
+    // Without a volume everything is drawn.
+    batches.Collect(f.scene);
+    EXPECT_EQ(batches.Active()[0]->instances.size(), std::size(cases));
 }
 
 } // namespace

@@ -85,21 +85,30 @@ TEST(SceneRender, FaceTowardsTheLightIsBrighterThanTheFaceAlongIt)
     EXPECT_GT(Brightness(image, left.x, left.y), Brightness(image, front.x, front.y) + 60);
 }
 
-TEST(SceneRender, TowerCastsItsShadowAwayFromTheLight)
+TEST(SceneRender, TowerCastsItsShadowAwayFromTheLightUnlessItsMaterialCastsNone)
 {
-    // Light from the upper left (-x) travelling down and to +x: the tower's shadow lies on +x.
-    SceneFixture f;
-    f.AddCamera({0, 14, -16}, {0, 0, 0});
-    f.AddLight(Vector3{0.6f, -1, 0}.Normalized(), 1, {0.15f, 0.15f, 0.15f, 1});
-    f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0});
-    f.AddMesh("tower", BoxMesh({2, 4, 2}), MakeMaterial(Grey), {0, 2, 0});
+    for (const bool casts : {true, false}) {
+        SCOPED_TRACE(casts ? "casting" : "casting none");
+        // Light from the upper left (-x) travelling down and to +x: the tower's shadow lies on +x.
+        SceneFixture f;
+        f.AddCamera({0, 14, -16}, {0, 0, 0});
+        f.AddLight(Vector3{0.6f, -1, 0}.Normalized(), 1, {0.15f, 0.15f, 0.15f, 1});
+        f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0});
+        auto stone = std::make_shared<Material>(*MakeMaterial(Grey));
+        stone->castsShadows = casts;
+        f.AddMesh("tower", BoxMesh({2, 4, 2}), stone, {0, 2, 0});
 
-    const CapturedImage image = DrawFrame(f.scene, f.screen, "tower-shadow");
-    const PixelXY shaded = Project(image, *f.camera, {2, 0, 0});
-    const PixelXY sunny = Project(image, *f.camera, {-2.5f, 0, 0});
-    const float inShadow = Brightness(image, shaded.x, shaded.y);
-    const float inSun = Brightness(image, sunny.x, sunny.y);
-    EXPECT_LT(inShadow, inSun * 0.7f) << "shadow " << inShadow << ", sun " << inSun;
+        const CapturedImage image = DrawFrame(f.scene, f.screen, casts ? "tower-shadow" : "tower-no-shadow");
+        const PixelXY shaded = Project(image, *f.camera, {2, 0, 0});
+        const PixelXY sunny = Project(image, *f.camera, {-2.5f, 0, 0});
+        const float inShadow = Brightness(image, shaded.x, shaded.y);
+        const float inSun = Brightness(image, sunny.x, sunny.y);
+        if (casts) {
+            EXPECT_LT(inShadow, inSun * 0.7f) << "shadow " << inShadow << ", sun " << inSun;
+        } else {
+            EXPECT_NEAR(inShadow, inSun, inSun * 0.1f) << "shadow " << inShadow << ", sun " << inSun;
+        }
+    }
 }
 
 TEST(SceneRender, WaterLetsTheGroundBelowShowThrough)
