@@ -409,10 +409,17 @@ std::shared_ptr<const Material> GltfReader::MaterialFor(int gltfMaterial)
         material->emissive = {float(source.emissiveFactor[0]), float(source.emissiveFactor[1]),
                               float(source.emissiveFactor[2])};
     }
-    if (source.extras.IsObject() && source.extras.Has("flatShaded")) {
-        const tinygltf::Value& flat = source.extras.Get("flatShaded");
-        material->flatShaded = flat.IsBool() && flat.Get<bool>();
-    }
+    // MASK is drawn opaque: the game's models have no textures whose alpha could cut them.
+    material->transparent = source.alphaMode == "BLEND";
+    material->doubleSided = source.doubleSided;
+    const auto flag = [&source](const char* name) {
+        if (!source.extras.IsObject() || !source.extras.Has(name)) return false;
+        const tinygltf::Value& value = source.extras.Get(name);
+        return value.IsBool() && value.Get<bool>();
+    };
+    material->flatShaded = flag("flatShaded");
+    // Our own mark for lakes, rivers and falls: glTF has no word for water.
+    material->water = flag("water");
     if (source.pbrMetallicRoughness.baseColorTexture.index >= 0 || source.emissiveTexture.index >= 0) {
         texturesIgnored = true;
     }

@@ -311,6 +311,35 @@ TEST(ModelLoader, MeshesKeepOutwardFacesMaterialsAndWorldBounds)
     ExpectNear(world.max, {16, 4, 2});
 }
 
+TEST(ModelLoader, MaterialLooksFollowTheFile)
+{
+    struct Case {
+        const char* name;
+        json settings;   // merged into the fixture's one material
+        bool transparent, doubleSided, water, flatShaded;
+    };
+    const Case cases[] = {
+        {"plain", json::object(), false, false, false, true},
+        {"blended", {{"alphaMode", "BLEND"}}, true, false, false, true},
+        {"cut out, drawn whole", {{"alphaMode", "MASK"}}, false, false, false, true},
+        {"two-sided cloth", {{"doubleSided", true}}, false, true, false, true},
+        {"water", {{"alphaMode", "BLEND"}, {"extras", {{"water", true}}}}, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f = MakeFixture();
+        f.document["materials"][0].update(c.settings);
+        std::string error;
+        const auto model = ModelLoader::Load(WriteFixture(TestFolder(), Form::Embedded, f).string(), error);
+        ASSERT_TRUE(model) << error;
+        const Material& material = *model->meshes[0].materials[0];
+        EXPECT_EQ(material.transparent, c.transparent);
+        EXPECT_EQ(material.doubleSided, c.doubleSided);
+        EXPECT_EQ(material.water, c.water);
+        EXPECT_EQ(material.flatShaded, c.flatShaded);
+    }
+}
+
 TEST(ModelLoader, BrokenFilesGiveAnErrorNamingThem)
 {
     const fs::path folder = TestFolder();

@@ -218,3 +218,14 @@ TEST(Models, ArrowLiesAlongItsXAxisTipTowardsMinusX)
         for (std::size_t k = 0; k < p.size(); k += 3) EXPECT_LT(p[k], -0.25f);
     }
 }
+
+TEST(Models, WaterSurfacesAreMarkedAsWaterAndNothingElseIs)
+{
+    const auto marked = [](const std::string& name) {
+        const std::vector<std::uint8_t>& glb = Load(name).glb;
+        const std::string text(glb.begin(), glb.end());
+        return text.find("\"water\":true") != std::string::npos;
+    };
+    for (const char* name : {"water_plane", "waterfall"}) EXPECT_TRUE(marked(name)) << name;
+    for (const char* name : {"keep", "flame", "banner", "human_heavy"}) EXPECT_FALSE(marked(name)) << name;
+}

@@ -206,6 +206,7 @@ Model Waterfall()
     // with foam at its foot that churns in the "flow" clip.
     Model m("waterfall");
     int water = Sheet(m, "water_fall", 0xbfe0f4, 0.78f, 0.15f), streak = Sheet(m, "water_streak", 0xf2fbff, 0.85f, 0.25f);
+    m.materials[static_cast<std::size_t>(water)].water = true;
     int foam = Sheet(m, "foam", 0xffffff, 0.92f, 0.3f);
     {
         MeshBuilder b("waterfall");
@@ -255,6 +256,7 @@ Model WaterPlane()
     mat.roughness = 0.15f;
     mat.metallic = 0.1f;
     mat.blend = true;
+    mat.water = true;
     int water = m.AddMaterial(mat);
     MeshBuilder b("water_plane");
     for (int i = 0; i < 4; ++i)

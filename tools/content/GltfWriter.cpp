@@ -101,8 +101,9 @@ json MaterialJson(const Material& m)
              {"metallicFactor", Tidy(m.metallic)},
              {"roughnessFactor", Tidy(m.roughness)}}}};
     if (m.emissive != glm::vec3(0)) j["emissiveFactor"] = {Tidy(m.emissive.r), Tidy(m.emissive.g), Tidy(m.emissive.b)};
-    if (m.blend) j["alphaMode"] = "BLEND";
+    if (m.blend || m.water) j["alphaMode"] = "BLEND";
     if (m.doubleSided) j["doubleSided"] = true;
+    if (m.water) j["extras"] = {{"water", true}};
     return j;
 }
 

@@ -20,6 +20,7 @@ struct Material {
     glm::vec3 emissive{0};            // linear; glows without light (flames, a mage's orb)
     bool blend = false;               // alpha blending (water sheets); opaque otherwise
     bool doubleSided = false;         // thin sheets seen from both sides (cloth, fletching)
+    bool water = false;               // rippling water (the material's extras); implies blend
 };
 
 // One material's share of a part. Vertices are not shared between faces, so normals stay flat.
