@@ -81,9 +81,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         } else if (flag == "--seed") {
             ok = Optional<std::uint64_t>(r, flag, 0, options.seed);
         } else if (flag == "--units") {
-            ok = r.Number(flag, 0, options.demoUnits);
+            ok = Optional(r, flag, 0, options.units);
         } else if (flag == "--arrows") {
-            ok = r.Number(flag, 0, options.demoArrows);
+            ok = Optional(r, flag, 0, options.arrows);
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, options.screenshot);
         } else if (flag == "--data-dir") {
@@ -112,8 +112,9 @@ std::string HelpText()
            "  --bench-frames N  draw N frames as fast as possible and print frame-time percentiles\n"
            "  --content DIR     read the game's content from DIR\n"
            "  --demo            show the stand-in battlefield instead of the game\n"
-           "  --units N         units marching on the demo field (default 50)\n"
-           "  --arrows N        arrows in flight over the demo field (default 30)\n"
+           "  --units N         units marching on the demo field (default 50); with --level, a crowd\n"
+           "                    of the game's units standing on that battlefield, for benchmarks\n"
+           "  --arrows N        arrows in flight over the field (demo default 30), as --units\n"
            "  --help            show this text\n"
            "\n"
            "Keys: F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder, Escape back.\n";

@@ -16,8 +16,10 @@ struct Options {
     std::optional<int> benchFrames;    // --bench-frames N: time N frames, print percentiles, quit
     std::string contentFolder;         // --content DIR: instead of the one beside the binary
     bool demo = false;                 // --demo: the stand-in battlefield instead of the game
-    int demoUnits = 50;                // --units N (demo)
-    int demoArrows = 30;               // --arrows N (demo)
+    // --units N, --arrows N: figures on the field. The demo's marching armies (50 and 30 when not
+    // given), or with --level a crowd added to the battlefield, for benchmarks.
+    std::optional<int> units;
+    std::optional<int> arrows;
     bool help = false;                 // --help, -h
 
     // Run by a script rather than a person: no message boxes, no vsync, frames of exactly 1/60 s.

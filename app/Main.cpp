@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "BenchCrowd.h"
 #include "CommandLine.h"
 #include "DemoScene.h"
 #include "DesktopApp.h"
 #include "battle/CanvasUI.h"
 #include "content/GameScene.h"
+#include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Scene.h"
 
@@ -21,21 +23,33 @@ using gw::app::Options;
 
 // The game's own scene: the battlefields, templates and interface of the content, and the battle
 // controller's level buttons and home button for --level and a lost focus.
-GameHooks GameSceneHooks()
+GameHooks GameSceneHooks(const Options& options)
 {
     GameHooks hooks;
     auto controller = std::make_shared<gw::Ref<gw::CanvasUI>>();
-    hooks.buildScene = [controller](gw::Scene& scene, const std::string& contentFolder, std::string& error) {
+    auto content = std::make_shared<std::string>();
+    hooks.buildScene = [controller, content](gw::Scene& scene, const std::string& contentFolder, std::string& error) {
         if (!gw::BuildGameScene(scene, contentFolder, error)) return false;
         *controller = scene.FindObjectOfType<gw::CanvasUI>();
+        *content = contentFolder;
         return true;
     };
-    hooks.startLevel = [controller](int level) {
+    gw::app::CrowdSettings crowd;
+    crowd.units = options.units.value_or(0);
+    crowd.arrows = options.arrows.value_or(0);
+    crowd.seed = options.seed.value_or(1);
+    hooks.startLevel = [controller, content, crowd](int level) {
         gw::CanvasUI* ui = controller->Get();
         if (!ui) return;
         // The battle starts at the first frame, once start-up has bound the level buttons.
-        ui->scene().services.Get<gw::MainThreadQueue>()->Post([controller, level] {
-            if (gw::CanvasUI* c = controller->Get()) c->StartLevelFromMenu(level);
+        ui->scene().services.Get<gw::MainThreadQueue>()->Post([controller, content, crowd, level] {
+            gw::CanvasUI* c = controller->Get();
+            if (!c) return;
+            c->StartLevelFromMenu(level);
+            std::string error;
+            if ((crowd.units > 0 || crowd.arrows > 0) && !gw::app::AddBenchCrowd(c->scene(), *content, level, crowd, error)) {
+                gw::Log::Error("APP: no crowd on the field: %s", error.c_str());
+            }
         });
     };
     hooks.onFocusLost = [controller] {
@@ -50,8 +64,8 @@ GameHooks DemoHooks(DesktopApp& app, const Options& options)
     GameHooks hooks;
     hooks.needsContent = false;
     gw::app::DemoSettings settings;
-    settings.units = options.demoUnits;
-    settings.arrows = options.demoArrows;
+    settings.units = options.units.value_or(50);
+    settings.arrows = options.arrows.value_or(30);
     settings.seed = options.seed.value_or(1);
     gw::app::DemoActions actions;
     actions.notice = [&app](const std::string& text) { app.GetOverlays().ShowNotice(text, 2.5f); };
@@ -89,7 +103,7 @@ int Run(int argc, char** argv)
         return 0;
     }
     DesktopApp app(options);
-    return app.Run(options.demo ? DemoHooks(app, options) : GameSceneHooks());
+    return app.Run(options.demo ? DemoHooks(app, options) : GameSceneHooks(options));
 }
 
 } // namespace

@@ -37,8 +37,8 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     EXPECT_EQ(o.dataFolder, "save");
     EXPECT_EQ(o.contentFolder, "c");
     EXPECT_TRUE(o.demo);
-    EXPECT_EQ(o.demoUnits, 200);
-    EXPECT_EQ(o.demoArrows, 0);
+    EXPECT_EQ(o.units, 200);
+    EXPECT_EQ(o.arrows, 0);
     EXPECT_TRUE(o.Unattended());
 
     struct Case {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <set>
@@ -102,6 +103,23 @@ INSTANTIATE_TEST_SUITE_P(EveryStage, StageShot,
                          [](const ::testing::TestParamInfo<StageCase>& param) {
                              return "Stage" + std::to_string(param.param.stage);
                          });
+
+TEST(StageShot, BenchmarkCrowdStandsOnTheField)
+{
+    const Picture empty = Shoot("crowd-empty", "--level 2 --frames 20");
+    const Picture crowd = Shoot("crowd", "--level 2 --units 60 --arrows 20 --frames 20");
+    ASSERT_FALSE(empty.Empty());
+    ASSERT_FALSE(crowd.Empty());
+    // Same seed, same level: only the figures differ, on the field in front of the gate.
+    int changed = 0;
+    for (int y = 150; y < 540; y += 2) {
+        for (int x = 0; x < 1280; x += 2) {
+            const unsigned char *a = empty.At(x, y), *b = crowd.At(x, y);
+            changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 500) << "the crowd is not in the picture";
+}
 
 TEST(StageShot, LevelMenuShowsTheLevelsOverTheCastle)
 {
