@@ -103,7 +103,10 @@ void RegisterContentTypes(TypeRegistry& types)
         .Field("size", &ShapeMesh::size)
         .Field("center", &ShapeMesh::center)
         .Field("color", &ShapeMesh::color)
-        .Field("flatShaded", &ShapeMesh::flatShaded);
+        .Field("flatShaded", &ShapeMesh::flatShaded)
+        .Field("transparent", &ShapeMesh::transparent)
+        .Field("water", &ShapeMesh::water)
+        .Field("emissive", &ShapeMesh::emissive);
 
     types.Register<ClickBinding>("ClickBinding")
         .Setter("action",

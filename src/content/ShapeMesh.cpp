@@ -47,6 +47,9 @@ void ShapeMesh::Awake()
     material->name = gameObject().name;
     material->baseColor = color;
     material->flatShaded = flatShaded;
+    material->transparent = transparent;
+    material->water = water;
+    material->emissive = emissive;
     // A clone wakes with its original's renderer already copied: reuse it.
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = &gameObject().AddComponent<MeshRenderer>();

@@ -24,6 +24,11 @@ public:
     Vector3 center;                    // offset in the object's own axes
     Color color = Color::White();      // alpha below 1 for water and patches
     bool flatShaded = true;
+    // Opt-in looks of the renderer (see Material): blended by the colour's alpha; a rippling water
+    // surface (blended too); a glow added after lighting, which flickers like fire.
+    bool transparent = false;
+    bool water = false;
+    Vector3 emissive = Vector3::Zero();
 
 protected:
     void Awake() override;
