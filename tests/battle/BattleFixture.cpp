@@ -436,9 +436,11 @@ void BattleFixture::BuildReinforcements()
     Marker(line, "archer1", {510, 0, 5}, -90);
     c.frendlyArchersGreen = line;
 
-    // The horn sounds from these.
-    c.tent->AddComponent<AudioSource>();
-    c.house->AddComponent<AudioSource>();
+    // The horn sounds from these, shown as their stages would be.
+    for (const Ref<GameObject>* sounding : {&c.tent, &c.house}) {
+        (*sounding)->SetActive(true);
+        (*sounding)->AddComponent<AudioSource>();
+    }
 }
 
 void BattleFixture::BuildSound(GameObject& canvas)

@@ -12,7 +12,7 @@
 //                    "CamAnimGreenArcher" of 2 s
 //   battlefield      per stage: a gate at z = 0 with an audio source, three spawn points at z = 60,
 //                    the camera's end marker; fourteen level roots; the shared scenery roots; four
-//                    lights; tent and house with audio sources
+//                    lights; tent and house (shown) with audio sources
 //   templates        four warrior kinds and three orc kinds (inactive), the six reinforcement
 //                    templates (greenCalavaryMage with its inactive mageCamera at (0, 3, -6) and its
 //                    music source), level 8 rocks and level 12 boulders (inactive)
