@@ -19,7 +19,7 @@ constexpr char ArcherCameraState[] = "CamAnimGreenArcher";
 
 // The markers of a group: the capsules on its object and its active descendants, in hierarchy
 // order, without `skipped` (a single marker that may lie inside the group).
-std::vector<CapsuleCollider*> Markers(const Ref<GameObject>& group, const CapsuleCollider* skipped)
+std::vector<CapsuleCollider*> GroupMarkers(const Ref<GameObject>& group, const CapsuleCollider* skipped)
 {
     std::vector<CapsuleCollider*> markers;
     if (const GameObject* g = group.Get()) {
@@ -69,15 +69,13 @@ void CanvasUI::CreateFrendly()
     const CapsuleCollider* leaderMarker = mageCapsuleCastle.Get();
     Warrior* leader = StartUnit(*this, greenCalavaryMage, leaderMarker, hold);
     mageWarrior = leader;
-    for (const CapsuleCollider* marker : Markers(frendlyCapsuleCastle, leaderMarker)) {
+    for (const CapsuleCollider* marker : GroupMarkers(frendlyCapsuleCastle, leaderMarker)) {
         StartUnit(*this, greenCalavary, marker, hold);
     }
 
     // 3. A copy of the battle camera takes over the view and flies to the leader (the battle tick).
     if (Camera* battleCamera = GetCamera()) {
-        Camera& flying = scene().Instantiate(*battleCamera);
-        flying.transform().SetPositionAndRotation(battleCamera->transform().Position(),
-                                                  battleCamera->transform().Rotation());
+        Camera& flying = scene().Instantiate(*battleCamera);   // in the battle camera's pose
         cameraMagge = flying;
         battleCamera->gameObject().SetActive(false);
     }
@@ -93,7 +91,7 @@ void CanvasUI::CreateFrendly()
 void CanvasUI::CreateFrendlyArcher()
 {
     if (levelValue == 1 || levelValue == 2) {
-        for (const CapsuleCollider* marker : Markers(frendlyCapsuleCastleArcher, mageCapsuleCastle.Get())) {
+        for (const CapsuleCollider* marker : GroupMarkers(frendlyCapsuleCastleArcher, mageCapsuleCastle.Get())) {
             StartUnit(*this, greenArcher, marker, NoOrder);
         }
         SoundHorn(tent.Get(), clipHorn);
@@ -102,7 +100,7 @@ void CanvasUI::CreateFrendlyArcher()
     if (levelValue != 10) return;
 
     const double now = Now();
-    for (const CapsuleCollider* marker : Markers(frendlyArchersGreen, mageCapsuleCastle.Get())) {
+    for (const CapsuleCollider* marker : GroupMarkers(frendlyArchersGreen, mageCapsuleCastle.Get())) {
         StartUnit(*this, greenArcher, marker, [now](Warrior& unit) {
             unit.WaitTime = now;
             // They face the other way from their markers.
@@ -137,11 +135,11 @@ void CanvasUI::CreateFrendlyElfArcher()
         march(unit);
     });
 
-    // 3 and 4. The archers, then the heavy warriors, every marker of their group.
-    for (const CapsuleCollider* marker : Markers(frendlyCapsuleLevel0, riderMarker)) {
+    // 3 and 4. Archers at the other markers of the rider's group, heavy warriors at all of theirs.
+    for (const CapsuleCollider* marker : GroupMarkers(frendlyCapsuleLevel0, riderMarker)) {
         StartUnit(*this, elfArcher, marker, march);
     }
-    for (const CapsuleCollider* marker : Markers(frendlyCapsulesLevel0Heavy, nullptr)) {
+    for (const CapsuleCollider* marker : GroupMarkers(frendlyCapsulesLevel0Heavy, nullptr)) {
         StartUnit(*this, elfHaevyWarrior, marker, march);
     }
 
