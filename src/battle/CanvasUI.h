@@ -6,7 +6,7 @@
 //
 // Its operations are grouped by the subsystem that owns them, each group in its own source file:
 //   battle/  BattleTick, EnemyWaves, BattleSetup, BattleEnd, ProgressStore, StartUp
-//   units/   TargetSearch, AttackPacing
+//   units/   TargetSearch, AttackPacing, MageWarrior (the release of the water)
 //   powers/  Placement, Fire, Water, Rocks, Reinforcements
 //   links/   Links          ads/  VideoReward
 //
@@ -271,14 +271,27 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
 
     // ---- special powers -------------------------------------------------------------------------
+    // Each acts at its own levels only (the horn 5 and 6, the archers 1, 2 and 10, the elves 0) and
+    // does nothing elsewhere; the button handler has used the power up either way.
     void CreateFrendly();
     void CreateFrendlyArcher();
     void CreateFrendlyElfArcher();
+    // Switches from the battle camera to the elf column's camera.
+    void StartElfArcherAnim();
     void Fire();
+    // Every living unit of both rosters standing in the rectangle (world x and z, bounds inclusive)
+    // gets `damage` pending, by the rule of Demage.
+    void FireDamage(float damage, float xl, float xr, float zt, float zb);
     void WaterFall();
-    void Rocks();
     // Reveals the water-fall button once every live orc is near the water line at `waterCenter`.
     void ControlDamage(Vector3 waterCenter);
+    // Every unit of both rosters in the water's area about `waterCenter` (closer than 30 along x and
+    // 20 along z, standing at height 1 or lower) gets `damage` pending, by the rule of Demage.
+    void DamageAllWarrior(Vector3 waterCenter, float damage);
+    // Called once by the mounted mage when his cast is done: the tent of level 8 goes, the dam rocks
+    // fall (and are destroyed 15 s later), the waterfall and the moving water start.
+    void MageWaterFall();
+    void Rocks();
 
     // ---- links and rewards ----------------------------------------------------------------------
     // Installed exactly when the package manager finds a launch intent; any failure is "not

@@ -105,7 +105,10 @@ void RegisterContentTypes(TypeRegistry& types)
         .Field("center", &ShapeMesh::center)
         .Field("color", &ShapeMesh::color)
         .Field("flatShaded", &ShapeMesh::flatShaded)
-        .Field("followGround", &ShapeMesh::followGround);
+        .Field("followGround", &ShapeMesh::followGround)
+        .Field("transparent", &ShapeMesh::transparent)
+        .Field("water", &ShapeMesh::water)
+        .Field("emissive", &ShapeMesh::emissive);
 
     types.Register<ClickBinding>("ClickBinding")
         .Setter("action",

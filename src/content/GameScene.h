@@ -22,7 +22,10 @@
 //     archers with at least 9 clips and melee units with at least 11, their attack and death clips
 //     not looping; four player kinds, three orc kinds; the mounted mage with at least 4 clips;
 //     the horn leader with its camera and music source
-//   - rock templates inactive on kinematic bodies; the house panel with two icons and two pictures;
+//   - rock templates inactive on kinematic bodies; each child of the fire group a CubeFire with a
+//     renderer or shape; the moving water with its WaterTrap; the mounted mage with his tent (the
+//     level 8 tent) and camera; the elf camera with its ElfCameraCS and animation, the friendly
+//     archers' camera with the state "CamAnimGreenArcher"; the house panel with two icons and two pictures;
 //     every click binding able to reach its handler
 //   - every tap marker (PlaneFloor, ArcherTower, Gate) the first behaviour of its object, with a
 //     collider; one StageView over the seven stages, each stage holding its own battle camera

@@ -7,9 +7,11 @@
 #include "battle/CanvasUI.h"
 #include "content/ClickBinding.h"
 #include "content/PlacementAids.h"
+#include "content/ShapeMesh.h"
 #include "content/StageView.h"
 #include "links/PnlTRX.h"
 #include "platform/Animation.h"
+#include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -19,15 +21,19 @@
 #include "platform/HealthBar.h"
 #include "platform/Image.h"
 #include "platform/Light.h"
+#include "platform/MeshRenderer.h"
 #include "platform/RadialDial.h"
 #include "platform/Rigidbody.h"
 #include "platform/Scene.h"
 #include "platform/SphereCollider.h"
 #include "platform/Text.h"
 #include "powers/BTWarrior.h"
+#include "powers/CubeFire.h"
+#include "powers/ElfCameraCS.h"
 #include "powers/HandClick.h"
 #include "powers/Markers.h"
 #include "powers/RockWater.h"
+#include "powers/WaterTrap.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
 #include "units/Warrior.h"
@@ -261,6 +267,46 @@ void CheckTemplates(Checker& check, const CanvasUI& c, const GameObject& o)
     }
 }
 
+// What each power finds on its scene objects.
+void CheckPowers(Checker& check, const CanvasUI& c)
+{
+    // Fire: every child of the group is a cube that sizes its rectangle from a renderer.
+    const GameObject& fires = *c.fires;
+    if (fires.ChildCount() == 0) check.Fail(fires, "the fire power needs at least one fire cube under it");
+    for (const GameObject* cube : fires.Children()) {
+        if (check.Failed()) return;
+        const CubeFire* fire = cube->GetComponent<CubeFire>();
+        if (!fire) return check.Fail(*cube, "a fire cube needs a CubeFire");
+        if (fire->canvasUI.Get() != &c) check.Fail(*cube, "CubeFire.canvasUI must be the battle controller");
+        if (!cube->GetComponent<MeshRenderer>() && !cube->GetComponent<ShapeMesh>()) {
+            check.Fail(*cube, "a fire cube sizes its area from its renderer: it needs a ShapeMesh or a mesh of its own");
+        }
+    }
+
+    // Water: the moving water rises by its own behaviour.
+    const GameObject& water = *c.waterDynamicLevel8;
+    const WaterTrap* trap = water.GetComponent<WaterTrap>();
+    if (!trap) return check.Fail(water, "the moving water needs a WaterTrap");
+    if (trap->canvasUI.Get() != &c) return check.Fail(water, "WaterTrap.canvasUI must be the battle controller");
+
+    // The mounted mage rides to the tent the water power removes, watched by his own camera.
+    const MageWarrior& mage = *c.mountedMageWarrior;
+    if (!check.Need(mage.gameObject(), "MageWarrior.tent", mage.tent)) return;
+    if (!check.Need(mage.gameObject(), "MageWarrior.camera", mage.camera)) return;
+    if (mage.tent.Get() != c.tentLevel8.Get()) check.Fail(mage.gameObject(), "MageWarrior.tent must be CanvasUI.tentLevel8");
+
+    // The two animated cameras end by the normalised time of their animation.
+    const GameObject& elves = c.elfCamera->gameObject();
+    const Animator* elfFlight = elves.GetComponent<Animator>();
+    if (!elves.GetComponent<ElfCameraCS>()) check.Fail(elves, "the elf camera needs an ElfCameraCS to switch itself off");
+    if (!elfFlight || elfFlight->StateCount() == 0) check.Fail(elves, "the elf camera needs an Animator with its flight");
+    const GameObject& archers = c.animCameraGreenArcher->gameObject();
+    const Animator* archerFlight = archers.GetComponent<Animator>();
+    if (!archerFlight || !archerFlight->HasState("CamAnimGreenArcher")) {
+        check.Fail(archers, "the friendly archers' camera needs an Animator with the state \"CamAnimGreenArcher\"");
+    }
+}
+
 void CheckPanels(Checker& check, const Scene& scene, const CanvasUI& c)
 {
     const RewardedVideoService& videos = *c.rewardedVideoManager;
@@ -338,6 +384,7 @@ std::string CheckGameScene(const Scene& scene, const RootFiles& files)
     CheckReferences(check, c, o);
     if (!check.Failed()) CheckPerStageAndPerLevel(check, c, o);
     if (!check.Failed()) CheckTemplates(check, c, o);
+    if (!check.Failed()) CheckPowers(check, c);
     if (!check.Failed()) CheckPanels(check, scene, c);
     if (!check.Failed()) CheckMarkers(check, scene);
     if (!check.Failed()) CheckStageView(check, scene, c);

@@ -1,17 +1,22 @@
 // Markers of where warriors may stand, the unit-kind buttons, the joystick, the tutorial hands and
-// screen effects, and the boulders.
+// screen effects, and the powers' pieces: fire cubes, the moving water, the boulders and the elf
+// camera. Fields the code sets at start-up or while playing (the fire rectangle, the boulder's body,
+// the elf camera's animator) are not content.
 #include "battle/CanvasUI.h"
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "platform/Image.h"
 #include "platform/TypeRegistry.h"
 #include "powers/BTWarrior.h"
+#include "powers/CubeFire.h"
+#include "powers/ElfCameraCS.h"
 #include "powers/HandClick.h"
 #include "powers/ImgLeftRight.h"
 #include "powers/Joystick.h"
 #include "powers/PanelAlphaCode.h"
 #include "powers/Markers.h"
 #include "powers/RockWater.h"
+#include "powers/WaterTrap.h"
 
 namespace gw {
 
@@ -26,7 +31,10 @@ void RegisterPowerTypes(TypeRegistry& types)
     types.Register<Joystick>("Joystick").Field("imgMove", &Joystick::imgMove).Field("canvasUI", &Joystick::canvasUI);
     types.Register<PanelAlphaCode>("PanelAlphaCode");
     types.Register<ImgLeftRight>("ImgLeftRight");
+    types.Register<CubeFire>("CubeFire").Field("canvasUI", &CubeFire::canvasUI);
+    types.Register<WaterTrap>("WaterTrap").Field("canvasUI", &WaterTrap::canvasUI);
     types.Register<RockWater>("RockWater");
+    types.Register<ElfCameraCS>("ElfCameraCS").Field("canvasUI", &ElfCameraCS::canvasUI);
 }
 
 } // namespace gw

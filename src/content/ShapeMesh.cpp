@@ -97,8 +97,9 @@ void ShapeMesh::Awake()
     // The ground band's edge carries the patch's whole presence, so it is drawn stronger.
     if (ground) material->baseColor.a = std::min(1.0f, color.a * 2.8f);
     material->flatShaded = flatShaded && !ground;
-    // Patches and water sheets let the ground show through.
-    material->transparent = color.a < 1 || followGround;
+    material->transparent = transparent || ground;
+    material->water = water;
+    material->emissive = emissive;
     // A clone wakes with its original's renderer already copied: reuse it.
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = &gameObject().AddComponent<MeshRenderer>();

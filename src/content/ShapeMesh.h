@@ -29,8 +29,13 @@ public:
     bool flatShaded = true;
     // A plane only: drawn as a band along its border laid over the terrain under it, lifted
     // `center.y` above the ground, so a marked patch reads as painted on the field rather than as
-    // a sheet that hills poke through.
+    // a sheet that hills poke through. Always blended.
     bool followGround = false;
+    // Opt-in looks of the renderer (see Material): blended by the colour's alpha; a rippling water
+    // surface (blended too); a glow added after lighting, which flickers like fire.
+    bool transparent = false;
+    bool water = false;
+    Vector3 emissive = Vector3::Zero();
 
 protected:
     void Awake() override;

@@ -42,7 +42,10 @@ void RegisterUnitTypes(TypeRegistry& types)
     types.Register<EnemyWarrior>("EnemyWarrior").Inherit<BaseWarrior>();
 
     types.Register<Bow>("Bow");
-    types.Register<MageWarrior>("MageWarrior").Field("canvasUI", &MageWarrior::canvasUI);
+    types.Register<MageWarrior>("MageWarrior")
+        .Field("canvasUI", &MageWarrior::canvasUI)
+        .Field("tent", &MageWarrior::tent)
+        .Field("camera", &MageWarrior::camera);
 }
 
 } // namespace gw

@@ -9,6 +9,7 @@
 #include "ads/RewardedVideoService.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
+#include "platform/Animation.h"
 #include "platform/AnimationClip.h"
 #include "platform/Animator.h"
 #include "platform/AudioClip.h"
@@ -16,16 +17,23 @@
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CapsuleCollider.h"
+#include "platform/CharacterController.h"
 #include "platform/HealthBar.h"
 #include "platform/Image.h"
 #include "platform/Light.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
 #include "platform/RadialDial.h"
+#include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
 #include "platform/Text.h"
 #include "powers/BTWarrior.h"
+#include "powers/CubeFire.h"
+#include "powers/ElfCameraCS.h"
 #include "powers/HandClick.h"
 #include "powers/Markers.h"
 #include "powers/RockWater.h"
+#include "powers/WaterTrap.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
 #include "units/Warrior.h"
@@ -53,6 +61,29 @@ GameObject& Child(GameObject& parent, const std::string& name, bool active = tru
     GameObject& o = parent.scene().CreateObject(name, &parent);
     o.SetActive(active);
     return o;
+}
+
+// A box mesh of `size` centred on its object's origin; only its bounds matter here.
+std::shared_ptr<const Mesh> BoxMesh(Vector3 size)
+{
+    auto mesh = std::make_shared<Mesh>();
+    const Vector3 h = size * 0.5f;
+    for (float x : {-h.x, h.x}) {
+        for (float y : {-h.y, h.y}) {
+            for (float z : {-h.z, h.z}) mesh->positions.push_back({x, y, z});
+        }
+    }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+CapsuleCollider& Marker(GameObject& parent, const std::string& name, Vector3 position, float yawDegrees = 0)
+{
+    CapsuleCollider& marker = Add<CapsuleCollider>(parent, name);
+    marker.SetEnabled(false);
+    marker.isTrigger = true;
+    marker.transform().SetPositionAndRotation(position, Quaternion::Euler(0, yawDegrees, 0));
+    return marker;
 }
 
 } // namespace
@@ -94,6 +125,8 @@ BattleFixture::BattleFixture()
     BuildBattlefield();
     BuildTemplates();
     BuildSound(canvas);
+    BuildPowers();
+    BuildReinforcements();
 }
 
 BattleFixture::~BattleFixture()
@@ -201,7 +234,11 @@ void BattleFixture::BuildCameras()
     Camera& first = Add<Camera>(rig, "firstCamera");
     first.depth = 1;
     c.firstCamera = first;
-    c.elfCamera = Add<Camera>(rig, "elfCamera", false);
+    Camera& elfCamera = Add<Camera>(rig, "elfCamera", false);
+    auto column = std::make_shared<AnimationClip>("ElfColumn", 4.0f, WrapMode::Once);
+    elfCamera.gameObject().AddComponent<Animator>().AddState("ElfColumn", column);
+    elfCamera.gameObject().AddComponent<ElfCameraCS>().canvasUI = c;
+    c.elfCamera = elfCamera;
     Camera& archerCamera = Add<Camera>(rig, "animCameraGreenArcher", false);
     auto flight = std::make_shared<AnimationClip>("CamAnimGreenArcher", 2.0f, WrapMode::Once);
     archerCamera.gameObject().AddComponent<Animator>().AddState("CamAnimGreenArcher", flight);
@@ -212,13 +249,16 @@ void BattleFixture::BuildBattlefield()
 {
     CanvasUI& c = *ui;
     GameObject& field = scene.CreateObject("Battlefield");
+    battlefield = &field;
     std::vector<Ref<CapsuleCollider>>* spawns[] = {&c.listCapsuleEnemy0, &c.listCapsuleEnemy1, &c.listCapsuleEnemy2,
                                                    &c.listCapsuleEnemy3, &c.listCapsuleEnemy4, &c.listCapsuleEnemy5,
                                                    &c.listCapsuleEnemy6};
     for (int stage = 0; stage < 7; ++stage) {
         GameObject& root = Child(field, "stage" + std::to_string(stage));
         root.transform().SetPosition({100.0f * stage, 0, 0});
-        c.gates.emplace_back(Add<Gate>(root, "gate"));
+        Gate& gate = Add<Gate>(root, "gate");
+        gate.gameObject().AddComponent<AudioSource>();
+        c.gates.emplace_back(gate);
         for (int k = 0; k < 3; ++k) {
             CapsuleCollider& spawn = Add<CapsuleCollider>(root, "spawn" + std::to_string(k));
             spawn.isTrigger = true;
@@ -262,6 +302,7 @@ void BattleFixture::BuildTemplates()
     CanvasUI& c = *ui;
     GameObject& templates = scene.CreateObject("Templates");
     templates.SetActive(false);
+    templatesRoot = &templates;
     const char* kinds[] = {"heavy", "archer", "cavalry", "elf"};
     for (const char* kind : kinds) {
         Warrior& w = Add<Warrior>(templates, kind);
@@ -283,6 +324,123 @@ void BattleFixture::BuildTemplates()
     MageWarrior& mage = Add<MageWarrior>(templates, "mountedMage");
     mage.canvasUI = c;
     c.mountedMageWarrior = mage;
+}
+
+void BattleFixture::BuildPowers()
+{
+    CanvasUI& c = *ui;
+
+    // Fire: two cubes over the ford of stage 2.
+    const struct {
+        const char* name;
+        Vector3 position;
+    } cubes[] = {{"fireWest", {196, 0, 30}}, {"fireEast", {204, 0, 30}}};
+    for (const auto& cube : cubes) {
+        GameObject& o = Child(*c.fires, cube.name);
+        o.transform().SetPosition(cube.position);
+        o.AddComponent<MeshRenderer>().mesh = BoxMesh({4, 1, 2});
+        o.AddComponent<CubeFire>().canvasUI = c;
+    }
+
+    // Water: the moving water rises by itself; the waterfall has its sound.
+    c.waterDynamicLevel8->AddComponent<WaterTrap>().canvasUI = c;
+    AudioSource& falling = *c.waterFallLevel8->GetComponent<AudioSource>();
+    falling.clip = Silence("waterfall", 5);
+
+    // The mounted mage and his tent, 20 m apart along z.
+    c.tentLevel8->transform().SetPosition({800, 0, 40});
+    MageWarrior& mage = *c.mountedMageWarrior;
+    GameObject& rider = mage.gameObject();
+    rider.transform().SetPosition({800, 0, 20});
+    Animation& clips = rider.AddComponent<Animation>();
+    for (const char* name : {"stand", "walk", "ride", "cast"}) {
+        clips.AddClip(std::make_shared<AnimationClip>(name, 1.0f, WrapMode::Loop));
+    }
+    rider.AddComponent<CharacterController>().center = {0, 1, 0};
+    Camera& own = Add<Camera>(rider, "camera");
+    own.depth = 1;
+    own.transform().SetLocalPosition({0, 4, -7});
+    mage.camera = own;
+    mage.tent = c.tentLevel8;
+
+    // Rocks: dam rocks and boulders hang on kinematic bodies; a boulder strikes with its trigger.
+    for (std::size_t i = 0; i < c.roksLevel8.size(); ++i) {
+        GameObject& rock = *c.roksLevel8[i];
+        rock.transform().SetPosition({810.0f + 4.0f * static_cast<float>(i), 6, 40});
+        rock.AddComponent<SphereCollider>().radius = 1;
+        rock.AddComponent<Rigidbody>().isKinematic = true;
+    }
+    for (std::size_t i = 0; i < c.rocks.size(); ++i) {
+        GameObject& boulder = c.rocks[i]->gameObject();
+        boulder.transform().SetPosition({590.0f + 20.0f * static_cast<float>(i), 1, 40});
+        boulder.AddComponent<SphereCollider>().radius = 1;
+        SphereCollider& strike = boulder.AddComponent<SphereCollider>();
+        strike.radius = 1.5f;
+        strike.isTrigger = true;
+        Rigidbody& body = boulder.AddComponent<Rigidbody>();
+        body.mass = 500;
+        body.isKinematic = true;
+    }
+}
+
+void BattleFixture::BuildReinforcements()
+{
+    CanvasUI& c = *ui;
+    GameObject& templates = *templatesRoot;
+    const auto unit = [&](const char* name, EWarriorFightType style) -> Warrior& {
+        Warrior& w = Add<Warrior>(templates, name);
+        w.canvasUI = c;
+        w.warriorFightType = style;
+        w.gameObject().AddComponent<AudioSource>();
+        return w;
+    };
+    c.greenCalavary = unit("greenCalavary", EWarriorFightType::Warrior);
+    Warrior& leader = unit("greenCalavaryMage", EWarriorFightType::Warrior);
+    Camera& leaderCamera = Add<Camera>(leader.gameObject(), "mageCamera", false);
+    leaderCamera.transform().SetLocalPosition({0, 3, -6});
+    leader.mageCamera = leaderCamera;
+    leader.audioSourceMage = Add<AudioSource>(leader.gameObject(), "music");
+    c.greenCalavaryMage = leader;
+    c.greenArcher = unit("greenArcher", EWarriorFightType::Archer);
+    c.elfCalavary = unit("elfCalavary", EWarriorFightType::Warrior);
+    c.elfArcher = unit("elfArcher", EWarriorFightType::Archer);
+    c.elfHaevyWarrior = unit("elfHaevyWarrior", EWarriorFightType::Warrior);
+
+    // Anchors, each group under the stage of its levels.
+    GameObject& field = *battlefield;
+    GameObject& stage0 = *field.FindChild("stage0");
+    GameObject& elves = Child(stage0, "frendlyCapsuleLevel0");
+    c.elfCalavaryCapsule = Marker(elves, "elfCalavaryCapsule", {10, 0, 40}, 180);
+    Marker(elves, "archer0", {5, 0, 42}, 180);
+    Marker(elves, "archer1", {15, 0, 42}, 180);
+    c.frendlyCapsuleLevel0 = elves;
+    GameObject& heavy = Child(stage0, "frendlyCapsulesLevel0Heavy");
+    Marker(heavy, "heavy0", {5, 0, 46}, 180);
+    Marker(heavy, "heavy1", {15, 0, 46}, 180);
+    c.frendlyCapsulesLevel0Heavy = heavy;
+    c.targetCapsuleForElves = Marker(stage0, "targetCapsuleForElves", {10, 0, 5});
+
+    GameObject& walls = Child(*field.FindChild("stage1"), "frendlyCapsuleCastleArcher");
+    Marker(walls, "wallL", {95, 5, 0});
+    Marker(walls, "wallR", {105, 5, 0});
+    c.frendlyCapsuleCastleArcher = walls;
+
+    GameObject& troop = Child(*field.FindChild("stage3"), "frendlyCapsuleCastle");
+    c.mageCapsuleCastle = Marker(troop, "mageCapsuleCastle", {300, 0, 10});
+    Marker(troop, "rider0", {294, 0, 8});
+    Marker(troop, "rider1", {306, 0, 8});
+    c.frendlyCapsuleCastle = troop;
+
+    GameObject& line = Child(*field.FindChild("stage5"), "frendlyArchersGreen");
+    Marker(line, "archer0", {510, 0, -5}, -90);
+    Marker(line, "archer1", {510, 0, 5}, -90);
+    c.frendlyArchersGreen = line;
+
+    // The horn sounds from these, shown as their stages would be.
+    for (const Ref<GameObject>* sounding : {&c.tent, &c.house}) {
+        (*sounding)->SetActive(true);
+        (*sounding)->AddComponent<AudioSource>();
+    }
 }
 
 void BattleFixture::BuildSound(GameObject& canvas)

@@ -353,6 +353,29 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"bad JSON",
                  [](const fs::path& c) { testing::ReplaceInFile(c / "scene/stage3.json", "\"children\": [", "\"children\": "); },
                  {"scene/stage3.json", "not valid JSON"}},
+        Breakage{"a fire cube without its behaviour",
+                 [](const fs::path& c) {
+                     testing::ReplaceInFile(c / "scene/stage2.json",
+                                            "},\n                {\"type\": \"CubeFire\", \"canvasUI\": \"Canvas\"}", "}");
+                 },
+                 {"scene/stage2.json", "stage2/fires/fireWest", "CubeFire"}},
+        Breakage{"moving water that does not rise",
+                 [](const fs::path& c) {
+                     testing::ReplaceInFile(c / "scene/stage4.json", "{\"type\": \"WaterTrap\", \"canvasUI\": \"Canvas\"}",
+                                            "{\"type\": \"AudioSource\"}");
+                 },
+                 {"scene/stage4.json", "stage4/waterDynamicLevel8", "WaterTrap"}},
+        Breakage{"a mounted mage without his tent",
+                 [](const fs::path& c) {
+                     testing::ReplaceInFile(c / "scene/templates.json", "\"tent\": \"stage4/tentLevel8\", ", "");
+                 },
+                 {"scene/templates.json", "Templates/mountedMage", "MageWarrior.tent"}},
+        Breakage{"the archers' camera without its flight",
+                 [](const fs::path& c) {
+                     testing::ReplaceInFile(c / "scene/stage5.json", "{\"name\": \"CamAnimGreenArcher\", \"clip\"",
+                                            "{\"name\": \"Sweep\", \"clip\"");
+                 },
+                 {"scene/stage5.json", "stage5/animCameraGreenArcher", "CamAnimGreenArcher"}},
         Breakage{"a stage without a camera of its own",
                  [](const fs::path& c) {
                      testing::ReplaceInFile(c / "scene/main.json", "\"stage5/camera\"", "\"stage4/camera\"");

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 #include "platform/BoxCollider.h"
 #include "platform/Rigidbody.h"
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 #include "platform/AudioSource.h"
 
 using namespace gw;

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 
 using namespace gw;
 using namespace gw::testing;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 
 using namespace gw;
 using namespace gw::testing;

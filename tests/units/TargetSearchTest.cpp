@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 #include "platform/HealthBar.h"
 #include "units/TargetEnemyWarrior.h"
 #include "units/TargetWarrior.h"

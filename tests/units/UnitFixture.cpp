@@ -1,4 +1,4 @@
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 
 #include "platform/AnimationClip.h"
 #include "platform/AudioClip.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "UnitFixture.h"
+#include "units/UnitFixture.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 

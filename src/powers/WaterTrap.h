@@ -1,0 +1,28 @@
+#pragma once
+// The moving water of level 8. Once the mounted mage has let it loose (its object is shown), it rises
+// along its own up axis to a height of exactly 3 and wets every unit of both sides that stands low
+// in its area: lightly while it rises, hard once it is full. It does not look at the pause.
+
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+namespace gw {
+
+class CanvasUI;
+
+class WaterTrap : public Behaviour {
+public:
+    WaterTrap() = default;
+    WaterTrap(const WaterTrap&) = default;
+
+    Ref<CanvasUI> canvasUI;
+
+protected:
+    void Update(float deltaSeconds) override;
+    void FixedUpdate(float deltaSeconds) override;
+
+private:
+    void Rise(float deltaSeconds);
+};
+
+} // namespace gw
