@@ -312,7 +312,9 @@ void DesktopApp::HandleAction(FrontEndAction action, const GameHooks& hooks)
     }
     case FrontEndAction::Screenshot: screenshotWanted = true; break;
     case FrontEndAction::FocusLost:
-        if (hooks.onFocusLost) hooks.onFocusLost();
+        // A scripted run has nobody at the window: another window taking the focus (a second
+        // run on the same display) must not pause the battle it is recording.
+        if (hooks.onFocusLost && !options.Unattended()) hooks.onFocusLost();
         break;
     case FrontEndAction::Resized:
     case FrontEndAction::None: break;
