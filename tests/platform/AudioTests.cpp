@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/AudioClip.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
@@ -159,16 +160,7 @@ void WriteWav(const fs::path& path, int formatTag, int channels, int rate, int b
     std::ofstream(path, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
-fs::path TestFolder()
-{
-    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) /
-                      (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path TestFolder() { return gw::test::ScratchFolder(); }
 
 TEST(AudioClip, LoadsWavFilesWithTheirLength)
 {

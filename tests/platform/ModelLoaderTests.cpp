@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "platform/Animation.h"
 #include "platform/AnimationSystem.h"
 #include "platform/Engine.h"
@@ -25,16 +26,7 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-fs::path TestFolder()
-{
-    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) /
-                      (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path TestFolder() { return gw::test::ScratchFolder(); }
 
 void WriteFile(const fs::path& path, const std::string& bytes)
 {
