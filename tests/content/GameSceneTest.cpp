@@ -9,7 +9,7 @@
 
 #include "battle/CanvasUI.h"
 #include "content/GameScene.h"
-#include "content/GameWorld.h"
+#include "sim/HeadlessWorld.h"
 #include "content/StandInContent.h"
 #include "platform/Animation.h"
 #include "platform/BoxCollider.h"
@@ -27,7 +27,7 @@ namespace gw {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GameWorld;
+using sim::HeadlessWorld;
 
 fs::path Scratch()
 {
@@ -55,7 +55,7 @@ struct GameScene : ::testing::Test {
     }
 
     fs::path folder;
-    GameWorld world;
+    HeadlessWorld world;
 };
 
 // The first behaviour on an object, as a tap sees it.
@@ -290,7 +290,7 @@ struct BrokenContent : ::testing::TestWithParam<Breakage> {};
 TEST_P(BrokenContent, StopsTheLoadWithAMessageNamingTheFileAndTheEntryAndLeavesNothing)
 {
     const fs::path folder = Scratch();
-    GameWorld world(folder / "data");
+    HeadlessWorld world(folder / "data");
     testing::MakeStandInContent(folder / "content", {{"models/orc_brute.glb", testing::UnitClips("models/orc_brute.glb")}});
     GetParam().breakIt(folder / "content");
     std::string error;
