@@ -61,9 +61,9 @@ std::vector<Battle> EveryLevelByBothPlayers()
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Balance, ::testing::ValuesIn(EveryLevelByBothPlayers()),
-                         [](const ::testing::TestParamInfo<Battle>& info) {
-                             const int level = info.param.level;
-                             return info.param.player + "_level" + (level < 0 ? "T" : std::to_string(level));
+                         [](const ::testing::TestParamInfo<Battle>& param) {
+                             const int level = param.param.level;
+                             return param.param.player + "_level" + (level < 0 ? "T" : std::to_string(level));
                          });
 
 } // namespace

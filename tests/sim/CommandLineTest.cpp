@@ -17,18 +17,18 @@
 namespace gw::testing {
 namespace {
 
-struct Run {
+struct SimRun {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
 
 // Runs the program; its standard error is captured through a file in `scratch`.
-Run RunSim(const std::filesystem::path& scratch, const std::string& arguments)
+SimRun RunSim(const std::filesystem::path& scratch, const std::string& arguments)
 {
     const std::string errFile = (scratch / "stderr.txt").string();
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" GATEWARDEN_SIM_EXE "' " + arguments + " 2>'" + errFile + "'";
-    Run run;
+    SimRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -106,12 +106,12 @@ TEST(SimProgram, RefusesWhatTheGameRefusesWithItsOwnExitStatus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Run run = RunSim(scratch, c.arguments);
+        const SimRun run = RunSim(scratch, c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    const Run help = RunSim(scratch, "--help");
+    const SimRun help = RunSim(scratch, "--help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag : {"--level", "--seed", "--player", "--speed", "--max-seconds", "--data-dir", "--report"}) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
@@ -122,7 +122,7 @@ TEST(SimProgram, AJsonReportIsAloneOnStandardOutputAndTheProgressGoesToStandardE
 {
     // Six game seconds at four times real time: a second and a half, long enough for a progress line.
     const std::filesystem::path scratch = test::ScratchFolder();
-    const Run run =
+    const SimRun run =
         RunSim(scratch, "--level -1 --player idle --speed 4 --max-seconds 6 --report json --data-dir " + Folder(scratch, "data"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json report = nlohmann::json::parse(run.out);

@@ -7,6 +7,7 @@
 #include "powers/Markers.h"
 #include "sim/PlayerView.h"
 #include "sim/SimFixture.h"
+#include "units/Warrior.h"
 
 namespace gw::testing {
 namespace {
