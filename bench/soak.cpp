@@ -68,7 +68,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "battle %d: the level menu did not come back\n", i + 1);
             return 1;
         }
-        if (i + 1 == 10) afterTen = ResidentKiB();
+        if ((i + 1) % 10 == 0) {
+            const long resident = ResidentKiB();
+            if (i + 1 == 10) afterTen = resident;
+            std::printf("after %3d battles: %ld KiB resident\n", i + 1, resident);
+            std::fflush(stdout);
+        }
     }
     const long atEnd = ResidentKiB();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
