@@ -175,16 +175,32 @@ class ControllerGrid {
 public:
     void File(ColliderProxy& controller);        // after it moved, or to add it
     void Remove(ColliderProxy& controller);
-    void Clear() { cells.clear(); }
+    void Clear()
+    {
+        slots.clear();
+        cells.clear();
+    }
     // Every controller whose capsule may reach into the box (only x and z are looked at; the visitor
     // is called for a few more).
     template <class Visit>
     void ForEachNear(const btVector3& low, const btVector3& high, Visit&& visit) const;
 
 private:
-    static constexpr float CellMeters = 1;
+    // Two metres: a controller's move then looks at four to nine cells, each with a few members.
+    static constexpr float CellMeters = 2;
     static std::uint64_t Key(std::int64_t x, std::int64_t z);
-    std::unordered_map<std::uint64_t, std::vector<ColliderProxy*>> cells;
+    using Members = std::vector<ColliderProxy*>;
+    // The cell of a key in an open-addressed table of a power-of-two size, probed linearly, so a
+    // lookup reads neighbouring memory rather than a hash map's chained nodes. A cell once made
+    // stays, empty or not: there are only as many as the ground controllers have stood on.
+    const Members* Find(std::uint64_t key) const;
+    Members& FindOrAdd(std::uint64_t key);
+    struct Slot {
+        std::uint64_t key = 0;
+        std::int32_t cell = -1;                      // index into cells; -1: free
+    };
+    std::vector<Slot> slots;                         // empty, or a power of two in size
+    std::vector<Members> cells;
     float reach = 0;                                 // largest radius ever filed
 };
 
@@ -308,17 +324,17 @@ void ControllerGrid::ForEachNear(const btVector3& low, const btVector3& high, Vi
     const auto last = [&](float v) { return static_cast<std::int64_t>(std::floor((v + reach) / CellMeters)); };
     const std::int64_t x0 = first(low.x()), x1 = last(high.x()), z0 = first(low.z()), z1 = last(high.z());
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<std::int64_t>(cells.size())) {
-        // A long reach: fewer cells are filled than the box covers.
-        for (const auto& [key, members] : cells) {
+        // A long reach: fewer cells exist than the box covers.
+        for (const Members& members : cells) {
             for (ColliderProxy* member : members) visit(*member);
         }
         return;
     }
     for (std::int64_t x = x0; x <= x1; ++x) {
         for (std::int64_t z = z0; z <= z1; ++z) {
-            const auto found = cells.find(Key(x, z));
-            if (found == cells.end()) continue;
-            for (ColliderProxy* member : found->second) visit(*member);
+            const Members* members = Find(Key(x, z));
+            if (!members) continue;
+            for (ColliderProxy* member : *members) visit(*member);
         }
     }
 }
