@@ -162,7 +162,7 @@ bool BasicPlayer::Buy(PlayerView& view)
     if (!orcsClose) return false;
     const Kind kind = gold >= CavalryFromGold ? Cavalry : Heavy;
     if (gold < Cost[kind]) return false;
-    const Spot* spot = FreeGround(view, false);
+    const Spot* spot = FreeGround(view);
     return spot && PlaceOn(view, kind, *spot);
 }
 
@@ -216,9 +216,9 @@ const BasicPlayer::Spot& BasicPlayer::RoomiestTap(const PlayerView& view, const 
     return *best;
 }
 
-const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view, bool forArchers)
+const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view)
 {
-    const std::vector<Spot>& spots = forArchers ? groundForArchers : ground;
+    const std::vector<Spot>& spots = ground;
     if (spots.empty()) return nullptr;
     // Round the best places, skipping one a warrior still stands on.
     for (std::size_t tried = 0; tried < spots.size(); ++tried) {
@@ -248,7 +248,6 @@ void BasicPlayer::SurveyField(PlayerView& view)
     surveyedForward = pose.Forward();
     posts.clear();
     ground.clear();
-    groundForArchers.clear();
     nextGround = 0;
 
     // Every candidate point over a marker whose tap meets the marker itself.
@@ -305,10 +304,7 @@ void BasicPlayer::SurveyField(PlayerView& view)
                 points.push_back(t.TransformPoint(box->center + Vector3{u * box->size.x, box->size.y * 0.5f, v * box->size.z}));
             }
         }
-        for (const Spot& tap : tapsOn(*patch, points)) {
-            ground.push_back(tap);
-            if (!patch->noArcher) groundForArchers.push_back(tap);
-        }
+        for (const Spot& tap : tapsOn(*patch, points)) ground.push_back(tap);
     }
     const auto score = [&](const Spot& s) {
         const Vector3 d = s.world - gatePosition;

@@ -1,12 +1,13 @@
 #pragma once
 // The player a newcomer would be: follows the training level's hints, keeps archers on the towers
-// and the gate and melee warriors on the ground before it as the gold allows, presses every power
-// button the moment it appears, and on the lost-result panel revives once through the rewarded
-// video when one is offered, then gives up.
+// and the gate as the gold allows, puts melee warriors on the ground once orcs come close to the
+// gate (they run at the nearest orc wherever it is, and met near the walls the archers help them),
+// presses every power button the moment it appears, and on the lost-result panel revives once
+// through the rewarded video when one is offered, then gives up.
 //
 // It taps no faster than a person does (one tap every ActionSeconds of game time) and reads only
 // what the screen shows: the gold label, the hints, which buttons and panels are up, where the
-// towers, the gate, the ground patches and the warriors stand in the view.
+// towers, the gate, the ground patches, the warriors and the orcs stand in the view.
 
 #include <optional>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "sim/Player.h"
 
 namespace gw {
-class Behaviour;
 class Camera;
 } // namespace gw
 
@@ -64,7 +64,8 @@ private:
     void SurveyField(PlayerView& view);
     bool OrcsNear(const PlayerView& view, float meters) const;
     std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
-    const Spot* FreeGround(const PlayerView& view, bool forArchers);
+    // The next of the best places on the ground that no warrior stands on; nullptr when all are.
+    const Spot* FreeGround(const PlayerView& view);
 
     double nextActionSeconds = 0;
     std::optional<Kind> selected;
@@ -74,8 +75,7 @@ private:
     Vector3 surveyedPosition;
     Vector3 surveyedForward;
     std::vector<Post> posts;               // towers first, then the gate
-    std::vector<Spot> ground;             // melee only, best first
-    std::vector<Spot> groundForArchers;
+    std::vector<Spot> ground;              // best first
     std::size_t nextGround = 0;
 };
 

@@ -39,9 +39,9 @@ std::string ProgramFolder(const char* argv0)
 }
 
 // A data folder of the run's own when none is given: an empty progress record, as on a new device.
-class ScratchFolder {
+class OwnDataFolder {
 public:
-    explicit ScratchFolder(const std::string& requested)
+    explicit OwnDataFolder(const std::string& requested)
     {
         if (!requested.empty()) {
             path = requested;
@@ -51,13 +51,13 @@ public:
         fs::remove_all(path);
         owned = true;
     }
-    ~ScratchFolder()
+    ~OwnDataFolder()
     {
         std::error_code ignored;
         if (owned) fs::remove_all(path, ignored);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    OwnDataFolder(const OwnDataFolder&) = delete;
+    OwnDataFolder& operator=(const OwnDataFolder&) = delete;
     fs::path path;
 
 private:
@@ -83,7 +83,7 @@ int Run(int argc, char** argv)
     const std::string content = gw::FindContentFolder(ProgramFolder(argv[0]), options.contentFolder, error);
     if (content.empty()) return Refuse(error, ExitBadInput);
 
-    const ScratchFolder data(options.dataFolder);
+    const OwnDataFolder data(options.dataFolder);
     HeadlessWorld world(data.path);
     if (!world.Build(content, error)) return Refuse("the game's content cannot be loaded: " + error, ExitBadInput);
     gw::CanvasUI* ui = world.scene.FindObjectOfType<gw::CanvasUI>(true);
