@@ -262,6 +262,9 @@ private:
     void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
+    // The exact overlap of a trigger with a collider of another proxy, answered again from the last
+    // pass when neither moved nor changed shape.
+    bool Touches(const ColliderProxy& trigger, const ColliderProxy& other);
 
     // Controller helpers (CharacterController.cpp).
     // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
@@ -315,6 +318,27 @@ private:
     std::vector<Pair> touching;
     std::vector<Pair> scratchPairs;
     std::vector<ContactEvent> events;                 // for the next TakeContacts()
+
+    // The exact overlap test of a trigger with another collider gives the same answer as long as
+    // neither has moved or changed shape: a trigger resting by a wall, an arrow lying on the
+    // ground, an archer standing in a tower spot. The last pass's answers, by pair, and this pass's.
+    struct PairKey {
+        ObjectId trigger, other;   // the colliders'
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const PairKey& k) const
+        {
+            const auto part = [](ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; };
+            return std::hash<std::uint64_t>{}(part(k.trigger) * 0x9E3779B97F4A7C15ULL ^ part(k.other));
+        }
+    };
+    struct PairAnswer {
+        btTransform trigger, other;
+        ShapeKey triggerShape, otherShape;
+        bool touched;
+    };
+    std::unordered_map<PairKey, PairAnswer, PairKeyHash> lastAnswers, answers;
 };
 
 template <class Visit>
