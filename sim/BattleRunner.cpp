@@ -1,5 +1,6 @@
 #include "sim/BattleRunner.h"
 
+#include <chrono>
 #include <thread>
 
 #include "battle/CanvasUI.h"

@@ -8,7 +8,6 @@
 //   Open   the time limit of game seconds came first
 // Consecutive battles in one scene are allowed: ReturnToMenu, then Start again.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -16,7 +16,6 @@ namespace gw {
 class Behaviour;
 class Button;
 class CanvasUI;
-class Camera;
 class Component;
 class GameObject;
 class Text;
