@@ -6,6 +6,7 @@
 //
 // A frame is what a person's frame would be: whatever was reported to `input` since the last one
 // (presses, releases, keys), then one Engine::Frame of the given length on the virtual clock.
+// Nothing draws here, so clips run without writing their poses (AnimationSystem::writePoses).
 
 #include <filesystem>
 #include <string>
