@@ -11,6 +11,7 @@
 
 #include "Folders.h"
 #include "FrameTimes.h"
+#include "content/ContentFolder.h"
 #include "platform/AnimationSystem.h"
 #include "platform/AudioDevice.h"
 #include "platform/CanvasInput.h"

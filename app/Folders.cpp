@@ -30,23 +30,6 @@ bool SameFolder(const std::string& a, const std::string& b)
 
 } // namespace
 
-std::string FindContentFolder(const std::string& exeFolder, const std::string& requested, std::string& error)
-{
-    if (!requested.empty()) {
-        if (IsFolder(requested)) return Normal(requested);
-        error = "the content folder '" + requested + "' does not exist";
-        return {};
-    }
-    const fs::path base(exeFolder);
-    const std::array<fs::path, 2> candidates{base / ".." / "content", base / ".." / "share" / "gatewarden"};
-    for (const fs::path& candidate : candidates) {
-        if (IsFolder(candidate.string())) return Normal(candidate);
-    }
-    error = "no content folder beside the game: looked for " + Normal(candidates[0]) + " and " +
-            Normal(candidates[1]) + " (or pass --content DIR)";
-    return {};
-}
-
 std::string PicturesFolder(const std::string& xdgAnswer, const std::string& home, const std::string& dataFolder)
 {
     if (IsFolder(xdgAnswer) && !(IsFolder(home) && SameFolder(xdgAnswer, home))) return xdgAnswer;

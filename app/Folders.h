@@ -1,14 +1,9 @@
 #pragma once
-// Where the desktop game finds its content and puts the player's screenshots.
+// Where the desktop game puts the player's screenshots (its content: content/ContentFolder.h).
 
 #include <string>
 
 namespace gw::app {
-
-// The content folder: `requested` (--content) when given, else the first that exists of
-// `<exeFolder>/../content` (the build tree) and `<exeFolder>/../share/gatewarden` (installed).
-// Empty with `error` set when none is a folder.
-std::string FindContentFolder(const std::string& exeFolder, const std::string& requested, std::string& error);
 
 // Screenshots go to the pictures folder: what `xdg-user-dir PICTURES` answered when that is a
 // folder other than the home folder itself (its answer when nothing is configured), else

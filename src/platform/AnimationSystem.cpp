@@ -34,6 +34,7 @@ void AnimationSystem::BeforeUpdate(float deltaSeconds)
 
 void AnimationSystem::AfterUpdate(float /*deltaSeconds*/)
 {
+    if (!writePoses) return;
     for (AnimationPlayer* player : players) player->WritePose();
 }
 

@@ -37,6 +37,11 @@ public:
 
     std::size_t PlayerCount() const { return players.size(); }
 
+    // Poses are for drawing: a front end that draws nothing (the headless runner) turns this off
+    // and skips AfterUpdate's work. Clip times and playing states, which game code reads, advance
+    // the same either way.
+    bool writePoses = true;
+
 private:
     friend class AnimationPlayer;
     void Join(AnimationPlayer& player);

@@ -133,6 +133,49 @@ std::uint64_t ControllerGrid::Key(std::int64_t x, std::int64_t z)
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
 }
 
+namespace {
+
+std::size_t SlotOf(std::uint64_t key, std::size_t mask)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+} // namespace
+
+const ControllerGrid::Members* ControllerGrid::Find(std::uint64_t key) const
+{
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.cell < 0) return nullptr;
+        if (slot.key == key) return &cells[static_cast<std::size_t>(slot.cell)];
+    }
+}
+
+ControllerGrid::Members& ControllerGrid::FindOrAdd(std::uint64_t key)
+{
+    // At most half full, so probes stay short and always end at a free slot.
+    if (2 * (cells.size() + 1) > slots.size()) {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.cell < 0) continue;
+            std::size_t i = SlotOf(slot.key, mask);
+            while (slots[i].cell >= 0) i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = SlotOf(key, mask);
+    for (; slots[i].cell >= 0; i = (i + 1) & mask) {
+        if (slots[i].key == key) return cells[static_cast<std::size_t>(slots[i].cell)];
+    }
+    slots[i] = {key, static_cast<std::int32_t>(cells.size())};
+    return cells.emplace_back();
+}
+
 void ControllerGrid::File(ColliderProxy& controller)
 {
     const btVector3& centre = controller.object.getWorldTransform().getOrigin();
@@ -141,7 +184,7 @@ void ControllerGrid::File(ColliderProxy& controller)
     reach = std::max(reach, controller.radius);
     if (controller.inGrid && controller.gridCell == key) return;
     if (controller.inGrid) Remove(controller);
-    std::vector<ColliderProxy*>& members = cells[key];
+    Members& members = FindOrAdd(key);
     controller.gridCell = key;
     controller.gridIndex = members.size();
     controller.inGrid = true;
@@ -151,12 +194,10 @@ void ControllerGrid::File(ColliderProxy& controller)
 void ControllerGrid::Remove(ColliderProxy& controller)
 {
     if (!controller.inGrid) return;
-    const auto found = cells.find(controller.gridCell);
-    std::vector<ColliderProxy*>& members = found->second;
+    Members& members = FindOrAdd(controller.gridCell);
     members[controller.gridIndex] = members.back();
     members[controller.gridIndex]->gridIndex = controller.gridIndex;
     members.pop_back();
-    if (members.empty()) cells.erase(found);
     controller.inGrid = false;
 }
 

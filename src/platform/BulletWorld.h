@@ -175,16 +175,32 @@ class ControllerGrid {
 public:
     void File(ColliderProxy& controller);        // after it moved, or to add it
     void Remove(ColliderProxy& controller);
-    void Clear() { cells.clear(); }
+    void Clear()
+    {
+        slots.clear();
+        cells.clear();
+    }
     // Every controller whose capsule may reach into the box (only x and z are looked at; the visitor
     // is called for a few more).
     template <class Visit>
     void ForEachNear(const btVector3& low, const btVector3& high, Visit&& visit) const;
 
 private:
-    static constexpr float CellMeters = 1;
+    // Two metres: a controller's move then looks at four to nine cells, each with a few members.
+    static constexpr float CellMeters = 2;
     static std::uint64_t Key(std::int64_t x, std::int64_t z);
-    std::unordered_map<std::uint64_t, std::vector<ColliderProxy*>> cells;
+    using Members = std::vector<ColliderProxy*>;
+    // The cell of a key in an open-addressed table of a power-of-two size, probed linearly, so a
+    // lookup reads neighbouring memory rather than a hash map's chained nodes. A cell once made
+    // stays, empty or not: there are only as many as the ground controllers have stood on.
+    const Members* Find(std::uint64_t key) const;
+    Members& FindOrAdd(std::uint64_t key);
+    struct Slot {
+        std::uint64_t key = 0;
+        std::int32_t cell = -1;                      // index into cells; -1: free
+    };
+    std::vector<Slot> slots;                         // empty, or a power of two in size
+    std::vector<Members> cells;
     float reach = 0;                                 // largest radius ever filed
 };
 
@@ -246,6 +262,9 @@ private:
     void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
+    // The exact overlap of a trigger with a collider of another proxy, answered again from the last
+    // pass when neither moved nor changed shape.
+    bool Touches(const ColliderProxy& trigger, const ColliderProxy& other);
 
     // Controller helpers (CharacterController.cpp).
     // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
@@ -299,6 +318,27 @@ private:
     std::vector<Pair> touching;
     std::vector<Pair> scratchPairs;
     std::vector<ContactEvent> events;                 // for the next TakeContacts()
+
+    // The exact overlap test of a trigger with another collider gives the same answer as long as
+    // neither has moved or changed shape: a trigger resting by a wall, an arrow lying on the
+    // ground, an archer standing in a tower spot. The last pass's answers, by pair, and this pass's.
+    struct PairKey {
+        ObjectId trigger, other;   // the colliders'
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const PairKey& k) const
+        {
+            const auto part = [](ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; };
+            return std::hash<std::uint64_t>{}(part(k.trigger) * 0x9E3779B97F4A7C15ULL ^ part(k.other));
+        }
+    };
+    struct PairAnswer {
+        btTransform trigger, other;
+        ShapeKey triggerShape, otherShape;
+        bool touched;
+    };
+    std::unordered_map<PairKey, PairAnswer, PairKeyHash> lastAnswers, answers;
 };
 
 template <class Visit>
@@ -308,17 +348,17 @@ void ControllerGrid::ForEachNear(const btVector3& low, const btVector3& high, Vi
     const auto last = [&](float v) { return static_cast<std::int64_t>(std::floor((v + reach) / CellMeters)); };
     const std::int64_t x0 = first(low.x()), x1 = last(high.x()), z0 = first(low.z()), z1 = last(high.z());
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > static_cast<std::int64_t>(cells.size())) {
-        // A long reach: fewer cells are filled than the box covers.
-        for (const auto& [key, members] : cells) {
+        // A long reach: fewer cells exist than the box covers.
+        for (const Members& members : cells) {
             for (ColliderProxy* member : members) visit(*member);
         }
         return;
     }
     for (std::int64_t x = x0; x <= x1; ++x) {
         for (std::int64_t z = z0; z <= z1; ++z) {
-            const auto found = cells.find(Key(x, z));
-            if (found == cells.end()) continue;
-            for (ColliderProxy* member : found->second) visit(*member);
+            const Members* members = Find(Key(x, z));
+            if (!members) continue;
+            for (ColliderProxy* member : *members) visit(*member);
         }
     }
 }

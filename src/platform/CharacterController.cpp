@@ -33,6 +33,7 @@
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
+#include "platform/SphereTriangleSweep.h"
 #include "platform/UprightCapsule.h"
 
 namespace gw {
@@ -95,6 +96,44 @@ struct SweepResult final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A capsule moving along its own axis meets things with its leading cap alone: every point it can
+// reach on the way lies under (or over) that hemisphere first. So a vertical sweep against a mesh
+// is a sphere's, in closed form per triangle.
+struct CapAgainstTriangles final : btTriangleCallback {
+    btVector3 centre, motion;
+    float radius = 0;
+    TriangleContact best;
+    bool found = false;
+    void processTriangle(btVector3* triangle, int, int) override
+    {
+        TriangleContact contact;
+        if (SweepSphereTriangle(centre, radius, motion, triangle[0], triangle[1], triangle[2], contact) &&
+            contact.fraction < best.fraction) {
+            best = contact;
+            found = true;
+        }
+    }
+};
+
+bool SweepCapAgainstMesh(const ColliderProxy& self, const btVector3& from, const btVector3& motion,
+                         const btCollisionObject& object, const btBvhTriangleMeshShape& mesh, TriangleContact& contact)
+{
+    const btTransform& pose = object.getWorldTransform();
+    const btVector3 cap = from + btVector3(0, motion.y() < 0 ? -self.halfSegment : self.halfSegment, 0);
+    CapAgainstTriangles sweep;
+    sweep.centre = pose.invXform(cap);
+    sweep.motion = pose.getBasis().transpose() * motion;
+    sweep.radius = self.radius;
+    btVector3 low = sweep.centre, high = sweep.centre;
+    low.setMin(sweep.centre + sweep.motion);
+    high.setMax(sweep.centre + sweep.motion);
+    const btVector3 reach(self.radius, self.radius, self.radius);
+    mesh.processAllTriangles(&sweep, low - reach, high + reach);
+    if (!sweep.found) return false;
+    contact = {sweep.best.fraction, pose.getBasis() * sweep.best.normal, pose * sweep.best.point};
+    return true;
+}
+
 } // namespace
 
 bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
@@ -113,10 +152,20 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
     result.motion = to - from;
     result.out = &hit;
     GatherStatics(low, high);
+    const bool vertical = result.motion.x() == 0 && result.motion.z() == 0;
     for (btCollisionObject* object : nearby) {
         const auto* p = static_cast<const ColliderProxy*>(object->getUserPointer());
         // A sideways sweep meets only the walls of a mesh, anything else meets the whole mesh.
         if (p->mesh && (object == &p->walls) != wallsOnly) continue;
+        if (p->mesh && vertical) {
+            TriangleContact contact;
+            if (SweepCapAgainstMesh(self, from, result.motion, *object, *p->mesh->shape, contact) &&
+                contact.fraction < result.m_closestHitFraction) {
+                result.m_closestHitFraction = contact.fraction;
+                hit = {contact.fraction, contact.normal, contact.point, object, const_cast<ColliderProxy*>(p)};
+            }
+            continue;
+        }
         btCollisionWorld::objectQuerySingle(shape, start, end, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result, 0);
     }

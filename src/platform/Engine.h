@@ -21,6 +21,16 @@
 
 namespace gw {
 
+// Where the time of frames went, for benchmarks: seconds summed over every Frame() since the
+// counters were last reset. Reading the clock costs a little; leave Engine::phaseTimes empty
+// when nobody looks.
+struct FramePhaseTimes {
+    double logicSeconds = 0;     // the behaviours' hooks: Start, FixedUpdate, Update, triggers
+    double physicsSeconds = 0;   // physics steps
+    double restSeconds = 0;      // frame systems and the destruction of objects
+    int frames = 0;
+};
+
 // The seam between the scene and a physics world.
 class PhysicsStepper {
 public:
@@ -61,6 +71,7 @@ public:
     double fixedStepSeconds = DefaultFixedStepSeconds;
     int maxStepsPerFrame = DefaultMaxStepsPerFrame;
     double maxFrameSeconds = DefaultMaxFrameSeconds;
+    FramePhaseTimes* phaseTimes = nullptr;   // not owned; may be empty
 
 private:
     Scene& scene;

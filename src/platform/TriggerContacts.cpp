@@ -60,6 +60,37 @@ bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVe
 
 } // namespace
 
+namespace {
+
+bool SamePose(const btTransform& a, const btTransform& b)
+{
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+           a.getBasis()[2] == b.getBasis()[2];
+}
+
+} // namespace
+
+bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& other)
+{
+    const PairKey key{trigger.collider->Id(), other.collider->Id()};
+    const btTransform& triggerPose = trigger.object.getWorldTransform();
+    const btTransform& otherPose = other.object.getWorldTransform();
+    if (const auto last = lastAnswers.find(key); last != lastAnswers.end()) {
+        const PairAnswer& a = last->second;
+        if (a.triggerShape == trigger.built && a.otherShape == other.built && SamePose(a.trigger, triggerPose) &&
+            SamePose(a.other, otherPose)) {
+            answers.emplace(key, a);
+            return a.touched;
+        }
+    }
+    TouchCollector touch;
+    touch.other = &other.object;
+    world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object), const_cast<btCollisionObject*>(&other.object),
+                          touch);
+    answers.emplace(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
+    return touch.touched;
+}
+
 void BulletWorld::TestTriggers()
 {
     scratchPairs.clear();
@@ -108,12 +139,11 @@ void BulletWorld::TestTriggers()
             // Two triggers find each other twice; the one with the smaller id tests the pair.
             if (IsTriggerKind(other->kind) && other->collider->Id() < trigger->collider->Id()) continue;
             if (other->mesh && !TrianglesWithin(*other, low, high)) continue;
-            TouchCollector touch;
-            touch.other = object;
-            world.contactPairTest(&trigger->object, object, touch);
-            if (touch.touched) addPair(*trigger->collider, *other->collider);
+            if (Touches(*trigger, *other)) addPair(*trigger->collider, *other->collider);
         }
     }
+    lastAnswers.swap(answers);
+    answers.clear();
     std::sort(scratchPairs.begin(), scratchPairs.end());
     scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
 

@@ -64,25 +64,6 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     }
 }
 
-TEST(Folders, ContentIsFoundBesideTheBinaryInstalledOrInTheBuildTree)
-{
-    const fs::path root = TempFolder("content-lookup");
-    fs::create_directories(root / "build" / "app");
-    fs::create_directories(root / "build" / "content");
-    fs::create_directories(root / "usr" / "bin");
-    fs::create_directories(root / "usr" / "share" / "gatewarden");
-    fs::create_directories(root / "elsewhere" / "bin");
-    std::string error;
-    EXPECT_EQ(FindContentFolder((root / "build" / "app").string(), "", error), (root / "build" / "content").string());
-    EXPECT_EQ(FindContentFolder((root / "usr" / "bin/").string(), "", error),
-              (root / "usr" / "share" / "gatewarden").string());
-    EXPECT_EQ(FindContentFolder((root / "elsewhere" / "bin").string(), (root / "usr").string(), error),
-              (root / "usr").string());
-    EXPECT_TRUE(FindContentFolder((root / "elsewhere" / "bin").string(), "", error).empty());
-    EXPECT_NE(error.find("--content"), std::string::npos) << error;
-    EXPECT_TRUE(FindContentFolder((root / "build" / "app").string(), (root / "missing").string(), error).empty());
-}
-
 TEST(Folders, ScreenshotsGoToThePicturesFolderWhereverItIs)
 {
     const fs::path root = TempFolder("pictures");

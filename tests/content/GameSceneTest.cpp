@@ -9,7 +9,6 @@
 
 #include "battle/CanvasUI.h"
 #include "content/GameScene.h"
-#include "content/GameWorld.h"
 #include "content/StandInContent.h"
 #include "platform/Animation.h"
 #include "platform/BoxCollider.h"
@@ -18,8 +17,10 @@
 #include "platform/CapsuleCollider.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/ScratchFolder.h"
 #include "platform/SphereCollider.h"
 #include "powers/Markers.h"
+#include "sim/HeadlessWorld.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"
 
@@ -27,19 +28,9 @@ namespace gw {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GameWorld;
+using sim::HeadlessWorld;
 
-fs::path Scratch()
-{
-    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    const fs::path folder = fs::path(root && root[0] ? root : fs::temp_directory_path().string()) / "content" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path Scratch() { return gw::test::ScratchFolder("content"); }
 
 struct GameScene : ::testing::Test {
     GameScene() : folder(Scratch()), world(folder / "data") {}
@@ -55,7 +46,7 @@ struct GameScene : ::testing::Test {
     }
 
     fs::path folder;
-    GameWorld world;
+    HeadlessWorld world;
 };
 
 // The first behaviour on an object, as a tap sees it.
@@ -290,7 +281,7 @@ struct BrokenContent : ::testing::TestWithParam<Breakage> {};
 TEST_P(BrokenContent, StopsTheLoadWithAMessageNamingTheFileAndTheEntryAndLeavesNothing)
 {
     const fs::path folder = Scratch();
-    GameWorld world(folder / "data");
+    HeadlessWorld world(folder / "data");
     testing::MakeStandInContent(folder / "content", {{"models/orc_brute.glb", testing::UnitClips("models/orc_brute.glb")}});
     GetParam().breakIt(folder / "content");
     std::string error;

@@ -6,16 +6,17 @@
 #include <cmath>
 
 #include "battle/CanvasUI.h"
-#include "content/GameWorld.h"
 #include "content/StandInContent.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/Rigidbody.h"
+#include "platform/ScratchFolder.h"
 #include "powers/CubeFire.h"
 #include "powers/Markers.h"
 #include "powers/RockWater.h"
+#include "sim/HeadlessWorld.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
 #include "units/Warrior.h"
@@ -24,21 +25,11 @@ namespace gw {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GameWorld;
+using sim::HeadlessWorld;
 
 constexpr double FrameSeconds = 0.125;
 
-fs::path Scratch()
-{
-    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    const fs::path folder = fs::path(root && root[0] ? root : fs::temp_directory_path().string()) / "content" / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
+fs::path Scratch() { return gw::test::ScratchFolder("content"); }
 
 struct PowerLevel : ::testing::Test {
     PowerLevel() : folder(Scratch()), world(folder / "data") {}
@@ -91,7 +82,7 @@ struct PowerLevel : ::testing::Test {
     const Camera* Drawing() const { return world.screen.CurrentCamera(); }
 
     fs::path folder;
-    GameWorld world;
+    HeadlessWorld world;
     CanvasUI* ui = nullptr;
 };
 

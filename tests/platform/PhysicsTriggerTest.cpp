@@ -58,6 +58,29 @@ TEST(PhysicsTrigger, ContactBeginsOnTouchNotOnOverlappingBounds)
     EXPECT_EQ(log.entries, (Log{"+Walker"}));
 }
 
+TEST(PhysicsTrigger, AStillTriggerThatGrowsOverAColliderOrShrinksOffItEntersAndLeaves)
+{
+    // Nothing moves, so only the changed shape tells the pass that the last step's answer is stale;
+    // the walker stands diagonally off the sphere, where their boxes overlap and they do not touch.
+    PhysicsScene s;
+    s.Floor();
+    GameObject& orb = s.scene.CreateObject("Orb");
+    orb.transform().SetPosition({0, 1, 0});
+    auto& sphere = orb.AddComponent<SphereCollider>();
+    sphere.radius = 1;
+    sphere.isTrigger = true;
+    auto& log = orb.AddComponent<ContactLog>();
+    s.Walker("Walker", {1.3f, 0, 1.3f});
+    s.Run(4);
+    ASSERT_TRUE(log.entries.empty());
+    sphere.radius = 1.5f;   // 1.84 - 0.5 < 1.5: touching
+    s.Run(2);
+    EXPECT_EQ(log.entries, (Log{"+Walker"}));
+    sphere.radius = 1;
+    s.Run(2);
+    EXPECT_EQ(log.entries, (Log{"+Walker", "-Walker"}));
+}
+
 TEST(PhysicsTrigger, DisabledControllerIsNotSeenAndLeavesWithAnExit)
 {
     Gate g;

@@ -1,10 +1,10 @@
-#include "content/GameWorld.h"
+#include "sim/HeadlessWorld.h"
 
 #include "content/GameScene.h"
 
-namespace gw::testing {
+namespace gw::sim {
 
-GameWorld::GameWorld(const std::filesystem::path& dataFolder)
+HeadlessWorld::HeadlessWorld(const std::filesystem::path& dataFolder)
 {
     std::filesystem::create_directories(dataFolder);
     system.dataPath = dataFolder.string() + "/";
@@ -17,28 +17,32 @@ GameWorld::GameWorld(const std::filesystem::path& dataFolder)
     scene.services.Set<MainThreadQueue>(&queue);
     scene.services.Set<RewardedAdNetwork>(&ads.rewarded);
     scene.services.Set<PlacementAdNetwork>(&ads.placements);
+    // The same systems in the same order as the desktop game, so a frame runs alike in both.
     engine.SetPhysics(&physics);
     engine.AddSystem(queue);
     ads.AddTo(engine);
+    engine.AddSystem(canvasInput);
     engine.AddSystem(animation);
+    // Nobody looks: the clips still run, their poses are not written.
+    animation.writePoses = false;
     engine.AddSystem(audio);
 }
 
-GameWorld::~GameWorld()
+HeadlessWorld::~HeadlessWorld()
 {
     ads.RemoveFrom(engine);
 }
 
-bool GameWorld::Build(const std::filesystem::path& contentFolder, std::string& error)
+bool HeadlessWorld::Build(const std::filesystem::path& contentFolder, std::string& error)
 {
     return BuildGameScene(scene, contentFolder.string(), error);
 }
 
-void GameWorld::Frame(double seconds)
+void HeadlessWorld::Frame(double seconds)
 {
-    input.BeginFrame();
     clock.Advance(seconds);
     engine.Frame(seconds);
+    input.BeginFrame();
 }
 
-} // namespace gw::testing
+} // namespace gw::sim

@@ -1,0 +1,318 @@
+#include "sim/BasicPlayer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "ads/PanelAd.h"
+#include "ads/RewardedVideoService.h"
+#include "battle/CanvasUI.h"
+#include "platform/BoxCollider.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Image.h"
+#include "platform/Scene.h"
+#include "platform/SphereCollider.h"
+#include "platform/Text.h"
+#include "powers/BTWarrior.h"
+#include "powers/HandClick.h"
+#include "powers/Markers.h"
+#include "sim/HeadlessWorld.h"
+#include "sim/PlayerView.h"
+#include "units/EnemyWarrior.h"
+#include "units/Warrior.h"
+
+namespace gw::sim {
+
+namespace {
+
+// The prices on the unit buttons, by kind.
+constexpr std::array<int, 4> Cost = {100, 120, 150, 160};
+// Gold from which the ground gets cavalry rather than heavy swordsmen.
+constexpr int CavalryFromGold = 400;
+
+int GoldShown(const CanvasUI& ui)
+{
+    const std::string text = PlayerView::TextShown(ui.txtGold.Get());
+    int gold = 0;
+    std::from_chars(text.data(), text.data() + text.size(), gold);
+    return gold;
+}
+
+const BTWarrior* KindButton(const CanvasUI& ui, int kind)
+{
+    switch (kind) {
+    case 0: return ui.btHeavy.Get();
+    case 1: return ui.btArrow.Get();
+    case 2: return ui.btCavalry.Get();
+    default: return ui.btElf.Get();
+    }
+}
+
+float HorizontalDistance(Vector3 a, Vector3 b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+} // namespace
+
+void BasicPlayer::BeginBattle(PlayerView& view)
+{
+    nextActionSeconds = 0;
+    selected.reset();
+    reviveTried = false;
+    surveyedCamera = nullptr;
+    nextGround = 0;
+    SurveyField(view);
+}
+
+void BasicPlayer::Act(PlayerView& view, double battleSeconds)
+{
+    if (battleSeconds < nextActionSeconds) return;
+    if (AnswerPanels(view) || FollowTutorial(view) || FirePowers(view) || Buy(view)) {
+        nextActionSeconds = battleSeconds + ActionSeconds;
+    }
+}
+
+bool BasicPlayer::AnswerPanels(PlayerView& view)
+{
+    CanvasUI& ui = view.Ui();
+    // A video covers the whole screen: watch it to the end, then close it.
+    PromoOverlay& video = view.World().ads.overlay;
+    if (video.IsOpen()) {
+        if (video.Finished()) video.Close();
+        return true;
+    }
+    // No video to be had: the house panel came instead.
+    if (const RewardedVideoService* videos = ui.rewardedVideoManager.Get()) {
+        if (const PanelAd* house = videos->panelAd.Get(); PlayerView::Shown(house)) {
+            return view.Press(PlayerView::ButtonLabelled(&house->gameObject(), "CLOSE"));
+        }
+    }
+    if (!PlayerView::Shown(ui.pnlLostResult.Get())) return false;
+    const Button* revive = ui.btRevive.Get();
+    if (!reviveTried && revive && revive->IsInteractable() && view.Press(revive)) {
+        reviveTried = true;
+        return true;
+    }
+    return view.Press(ui.btCloseLostResultPanel.Get());
+}
+
+bool BasicPlayer::FollowTutorial(PlayerView& view)
+{
+    CanvasUI& ui = view.Ui();
+    // The arrows point at a unit button, the hands at the place to tap.
+    if (PlayerView::Shown(ui.imgArrowSelectArcher.Get()) && view.Press(ui.btArrow.Get())) {
+        selected = Archer;
+        return true;
+    }
+    if (PlayerView::Shown(ui.imgArrowSelectSword.Get()) && view.Press(ui.btHeavy.Get())) {
+        selected = Heavy;
+        return true;
+    }
+    for (const HandClick* hand : {ui.imgHandClickArcher.Get(), ui.imgHandClickSword.Get()}) {
+        if (!PlayerView::Shown(hand)) continue;
+        const Vector3 p = hand->transform().Position();
+        view.Tap({p.x, p.y});
+        return true;
+    }
+    return false;
+}
+
+bool BasicPlayer::FirePowers(PlayerView& view)
+{
+    const CanvasUI& ui = view.Ui();
+    for (const Button* power : {ui.btHorn.Get(), ui.btFire.Get(), ui.btRocks.Get(), ui.btWaterFall.Get(),
+                                ui.btArcher.Get(), ui.btElfArcher.Get()}) {
+        if (view.Press(power)) return true;
+    }
+    return false;
+}
+
+bool BasicPlayer::Buy(PlayerView& view)
+{
+    if (!view.ShowsBattleView()) return false;
+    SurveyField(view);
+    const CanvasUI& ui = view.Ui();
+    const int gold = GoldShown(ui);
+
+    // What stands where: archers up on the towers and the gate, warriors on the ground.
+    const Post* freePost = nullptr;
+    for (const Post& post : posts) {
+        if (static_cast<int>(ArchersOn(view, post).size()) < post.capacity) {
+            freePost = &post;
+            break;
+        }
+    }
+    int melee = 0;
+    for (const Ref<Warrior>& unit : ui.listWarrior) {
+        if (unit && !unit->IsArcher()) ++melee;
+    }
+
+    // Archers hold the walls from the start. Warriors on the ground run at the nearest orc
+    // wherever it is: sent out early they would fight far from the archers, so they wait until
+    // orcs come within the walls' reach, and then they come first whenever none stands guard.
+    const bool orcsClose = OrcsNear(view, ClosingMeters);
+    const bool guardWanted = orcsClose && (melee == 0 || !freePost);
+    if (freePost && !guardWanted) {
+        if (gold < Cost[Archer]) return false;
+        return PlaceOn(view, Archer, RoomiestTap(view, *freePost));
+    }
+    if (!orcsClose) return false;
+    const Kind kind = gold >= CavalryFromGold ? Cavalry : Heavy;
+    if (gold < Cost[kind]) return false;
+    const Spot* spot = FreeGround(view);
+    return spot && PlaceOn(view, kind, *spot);
+}
+
+bool BasicPlayer::PlaceOn(PlayerView& view, Kind kind, const Spot& spot)
+{
+    if (selected != kind) {
+        if (!view.Press(KindButton(view.Ui(), kind))) return false;
+        selected = kind;
+        return true;
+    }
+    view.Tap(spot.screen);
+    return true;
+}
+
+bool BasicPlayer::OrcsNear(const PlayerView& view, float meters) const
+{
+    const Gate* gate = view.Ui().GetGate();
+    if (!gate) return true;
+    const Vector3 at = gate->transform().Position();
+    for (const Ref<EnemyWarrior>& orc : view.Ui().listEnemyWarrior) {
+        if (orc && HorizontalDistance(orc->transform().Position(), at) <= meters) return true;
+    }
+    return false;
+}
+
+std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& post) const
+{
+    std::vector<Vector3> archers;
+    for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
+        const Warrior* w = unit.Get();
+        if (!w || !w->IsArcher()) continue;
+        const Vector3 p = w->transform().Position();
+        if (p.y >= post.minHeightMeters && HorizontalDistance(p, post.centre) <= post.radiusMeters) archers.push_back(p);
+    }
+    return archers;
+}
+
+const BasicPlayer::Spot& BasicPlayer::RoomiestTap(const PlayerView& view, const Post& post) const
+{
+    const std::vector<Vector3> archers = ArchersOn(view, post);
+    const Spot* best = &post.taps.front();
+    float bestRoom = -1;
+    for (const Spot& tap : post.taps) {
+        float room = 1e9f;
+        for (const Vector3& archer : archers) room = std::min(room, HorizontalDistance(archer, tap.world));
+        if (room > bestRoom) {
+            bestRoom = room;
+            best = &tap;
+        }
+    }
+    return *best;
+}
+
+const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view)
+{
+    const std::vector<Spot>& spots = ground;
+    if (spots.empty()) return nullptr;
+    // Round the best places, skipping one a warrior still stands on.
+    for (std::size_t tried = 0; tried < spots.size(); ++tried) {
+        const Spot& spot = spots[(nextGround + tried) % spots.size()];
+        bool taken = false;
+        for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
+            if (unit && HorizontalDistance(unit->transform().Position(), spot.world) < 1.5f) taken = true;
+        }
+        if (taken) continue;
+        nextGround = (nextGround + tried + 1) % spots.size();
+        return &spot;
+    }
+    return nullptr;
+}
+
+void BasicPlayer::SurveyField(PlayerView& view)
+{
+    const Camera* camera = view.World().screen.CurrentCamera();
+    if (!camera || !view.ShowsBattleView()) return;
+    const Transform& pose = camera->transform();
+    if (camera == surveyedCamera && Vector3::Distance(pose.Position(), surveyedPosition) < 0.01f &&
+        Vector3::Distance(pose.Forward(), surveyedForward) < 1e-4f) {
+        return;
+    }
+    surveyedCamera = camera;
+    surveyedPosition = pose.Position();
+    surveyedForward = pose.Forward();
+    posts.clear();
+    ground.clear();
+    nextGround = 0;
+
+    // Every candidate point over a marker whose tap meets the marker itself.
+    const auto tapsOn = [&view](const Behaviour& marker, const std::vector<Vector3>& points) {
+        std::vector<Spot> taps;
+        for (const Vector3& p : points) {
+            const std::optional<Vector2> screen = view.ScreenPointOf(p);
+            if (!screen) continue;
+            const std::optional<PlayerView::FieldHit> hit = view.FieldAt(*screen);
+            if (hit && hit->marker == &marker) taps.push_back({*screen, hit->point});
+        }
+        return taps;
+    };
+    const Scene& scene = view.Ui().scene();
+    for (const ArcherTower* tower : scene.FindObjectsOfType<ArcherTower>()) {
+        const SphereCollider* sphere = tower->GetComponent<SphereCollider>();
+        const Vector3 centre = tower->transform().TransformPoint(sphere ? sphere->center : Vector3{});
+        const float r = sphere ? sphere->radius * 0.6f : 1;
+        std::vector<Vector3> points;
+        for (const Vector3 offset : {Vector3{0, 0, 0}, Vector3{r, 0, 0}, Vector3{-r, 0, 0}, Vector3{0, 0, r},
+                                     Vector3{0, 0, -r}, Vector3{0, r, 0}}) {
+            points.push_back(centre + offset);
+        }
+        Post post{centre, 3.5f, centre.y - 5, ArchersPerTower, tapsOn(*tower, points)};
+        if (!post.taps.empty()) posts.push_back(std::move(post));
+    }
+    for (const Gate* gate : scene.FindObjectsOfType<Gate>()) {
+        const BoxCollider* box = gate->GetComponent<BoxCollider>();
+        if (!box) continue;
+        const Transform& t = gate->transform();
+        std::vector<Vector3> points;
+        for (const float u : {0.0f, -0.3f, 0.3f}) {
+            for (const float v : {0.0f, -0.25f, 0.25f}) {
+                points.push_back(t.TransformPoint(box->center + Vector3{u * box->size.x, box->size.y * 0.5f, v * box->size.z}));
+            }
+        }
+        const Vector3 centre = t.TransformPoint(box->center);
+        Post post{centre, 6, centre.y - 4, ArchersOnGate, tapsOn(*gate, points)};
+        if (!post.taps.empty()) posts.push_back(std::move(post));
+    }
+
+    // Ground: a grid over each patch; melee warriors go best first where they meet the orcs on
+    // the way to the gate.
+    const Gate* gate = view.Ui().GetGate();
+    const Vector3 gatePosition = gate ? gate->transform().Position() : Vector3{};
+    const Vector3 front = gate ? gate->transform().Forward() : Vector3::Forward();
+    for (const PlaneFloor* patch : scene.FindObjectsOfType<PlaneFloor>()) {
+        const BoxCollider* box = patch->GetComponent<BoxCollider>();
+        if (!box) continue;
+        const Transform& t = patch->transform();
+        std::vector<Vector3> points;
+        for (const float u : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f}) {
+            for (const float v : {-0.3f, 0.0f, 0.3f}) {
+                points.push_back(t.TransformPoint(box->center + Vector3{u * box->size.x, box->size.y * 0.5f, v * box->size.z}));
+            }
+        }
+        for (const Spot& tap : tapsOn(*patch, points)) ground.push_back(tap);
+    }
+    const auto score = [&](const Spot& s) {
+        const Vector3 d = s.world - gatePosition;
+        const float ahead = Vector3::Dot(d, front);
+        const float aside = Vector3::Distance(d, front * ahead);
+        return aside + 0.5f * std::fabs(ahead - 28);
+    };
+    std::stable_sort(ground.begin(), ground.end(), [&](const Spot& a, const Spot& b) { return score(a) < score(b); });
+}
+
+} // namespace gw::sim

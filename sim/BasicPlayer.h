@@ -1,0 +1,82 @@
+#pragma once
+// The player a newcomer would be: follows the training level's hints, keeps archers on the towers
+// and the gate as the gold allows, puts melee warriors on the ground once orcs come close to the
+// gate (they run at the nearest orc wherever it is, and met near the walls the archers help them),
+// presses every power button the moment it appears, and on the lost-result panel revives once
+// through the rewarded video when one is offered, then gives up.
+//
+// It taps no faster than a person does (one tap every ActionSeconds of game time) and reads only
+// what the screen shows: the gold label, the hints, which buttons and panels are up, where the
+// towers, the gate, the ground patches, the warriors and the orcs stand in the view.
+
+#include <optional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "sim/Player.h"
+
+namespace gw {
+class Camera;
+} // namespace gw
+
+namespace gw::sim {
+
+class BasicPlayer final : public Player {
+public:
+    static constexpr double ActionSeconds = 0.2;
+    // How many archers it keeps on each tower spot and on the gate.
+    static constexpr int ArchersPerTower = 2;
+    static constexpr int ArchersOnGate = 3;
+    // How close to the gate orcs come before warriors are put on the ground to meet them.
+    static constexpr float ClosingMeters = 20;
+
+    std::string Name() const override { return "basic"; }
+    void BeginBattle(PlayerView& view) override;
+    void Act(PlayerView& view, double battleSeconds) override;
+    bool AnswersLostPanel() const override { return true; }
+
+private:
+    enum Kind { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
+    // A place on the field a tap reaches: its screen point, and where the tap meets the field.
+    struct Spot {
+        Vector2 screen;
+        Vector3 world;
+    };
+    // A tower spot or the gate: archers stand within `radiusMeters` of `centre`, up there.
+    struct Post {
+        Vector3 centre;
+        float radiusMeters = 0;
+        float minHeightMeters = 0;
+        int capacity = 0;
+        std::vector<Spot> taps;   // points over the post that a tap reaches
+    };
+
+    // Each returns true when it used this turn's tap.
+    bool AnswerPanels(PlayerView& view);
+    bool FollowTutorial(PlayerView& view);
+    bool FirePowers(PlayerView& view);
+    bool Buy(PlayerView& view);
+    bool PlaceOn(PlayerView& view, Kind kind, const Spot& spot);
+    // The tap over the post farthest from the archers already on it.
+    const Spot& RoomiestTap(const PlayerView& view, const Post& post) const;
+
+    // Finds the tappable towers, gate and ground of the view; again whenever the view has moved.
+    void SurveyField(PlayerView& view);
+    bool OrcsNear(const PlayerView& view, float meters) const;
+    std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
+    // The next of the best places on the ground that no warrior stands on; nullptr when all are.
+    const Spot* FreeGround(const PlayerView& view);
+
+    double nextActionSeconds = 0;
+    std::optional<Kind> selected;
+    bool reviveTried = false;
+
+    const Camera* surveyedCamera = nullptr;
+    Vector3 surveyedPosition;
+    Vector3 surveyedForward;
+    std::vector<Post> posts;               // towers first, then the gate
+    std::vector<Spot> ground;              // best first
+    std::size_t nextGround = 0;
+};
+
+} // namespace gw::sim

@@ -1,0 +1,38 @@
+#pragma once
+// A scripted player: before every frame of a battle it looks at the screen and may tap, through
+// the PlayerView only, as a person would.
+
+#include <memory>
+#include <string>
+
+namespace gw::sim {
+
+class PlayerView;
+
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual std::string Name() const = 0;
+    // The level's battle has just started (its first frame has run).
+    virtual void BeginBattle(PlayerView& /*view*/) {}
+    // Before a frame; `battleSeconds` is the game time since the battle started.
+    virtual void Act(PlayerView& view, double battleSeconds) = 0;
+    // Whether the player does anything on the lost-result panel. One that does not has lost the
+    // moment the panel appears.
+    virtual bool AnswersLostPanel() const = 0;
+};
+
+// Watches the battle and never touches the screen.
+class IdlePlayer final : public Player {
+public:
+    std::string Name() const override { return "idle"; }
+    void Act(PlayerView&, double) override {}
+    bool AnswersLostPanel() const override { return false; }
+};
+
+// "idle" or "basic"; nullptr for any other name.
+std::unique_ptr<Player> MakePlayer(const std::string& name);
+// The names MakePlayer knows, for messages: "idle|basic".
+std::string PlayerNames();
+
+} // namespace gw::sim

@@ -1,0 +1,28 @@
+#pragma once
+// The headless runner's flags (see HelpText). Parsing never exits or prints: Main decides.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gw::sim {
+
+enum class ReportFormat { Text, Json };
+
+struct SimOptions {
+    std::optional<int> level;     // --level L, -1 to 12; required
+    std::uint64_t seed = 1;       // --seed S
+    std::string player = "basic"; // --player NAME
+    double speed = 0;             // --speed max|N: 0 is max, else N times real time
+    double maxSeconds = 900;      // --max-seconds T, game time
+    std::string dataFolder;       // --data-dir DIR; empty: a fresh folder of its own, removed after
+    ReportFormat report = ReportFormat::Text;   // --report text|json
+    std::string contentFolder;    // --content DIR; empty: the one beside the program
+    bool help = false;            // --help, -h
+};
+
+// False with `error` naming the flag when the command line is malformed.
+bool ParseSimCommandLine(int argc, const char* const* argv, SimOptions& options, std::string& error);
+std::string SimHelpText();
+
+} // namespace gw::sim

@@ -1,0 +1,43 @@
+// Where the game's programs find their content.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "content/ContentFolder.h"
+
+namespace gw {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFolder(const std::string& name)
+{
+    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
+    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+TEST(ContentFolder, ContentIsFoundBesideTheBinaryInstalledOrInTheBuildTree)
+{
+    const fs::path root = TempFolder("content-lookup");
+    fs::create_directories(root / "build" / "app");
+    fs::create_directories(root / "build" / "content");
+    fs::create_directories(root / "usr" / "bin");
+    fs::create_directories(root / "usr" / "share" / "gatewarden");
+    fs::create_directories(root / "elsewhere" / "bin");
+    std::string error;
+    EXPECT_EQ(FindContentFolder((root / "build" / "app").string(), "", error), (root / "build" / "content").string());
+    EXPECT_EQ(FindContentFolder((root / "usr" / "bin/").string(), "", error),
+              (root / "usr" / "share" / "gatewarden").string());
+    EXPECT_EQ(FindContentFolder((root / "elsewhere" / "bin").string(), (root / "usr").string(), error),
+              (root / "usr").string());
+    EXPECT_TRUE(FindContentFolder((root / "elsewhere" / "bin").string(), "", error).empty());
+    EXPECT_NE(error.find("--content"), std::string::npos) << error;
+    EXPECT_TRUE(FindContentFolder((root / "build" / "app").string(), (root / "missing").string(), error).empty());
+}
+
+} // namespace
+} // namespace gw
