@@ -8,20 +8,12 @@
 #include "EventMapping.h"
 #include "Folders.h"
 #include "FrameTimes.h"
+#include "platform/ScratchFolder.h"
 
 namespace gw::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempFolder(const std::string& name)
-{
-    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
-    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 {
@@ -66,7 +58,7 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 
 TEST(Folders, ScreenshotsGoToThePicturesFolderWhereverItIs)
 {
-    const fs::path root = TempFolder("pictures");
+    const fs::path root = test::ScratchFolder();
     const std::string home = (root / "home").string(), data = (root / "data").string();
     const std::string xdg = (root / "home" / "Bilder").string(), plain = (root / "home" / "Pictures").string();
     fs::create_directories(xdg);

@@ -5,24 +5,16 @@
 #include <filesystem>
 
 #include "content/ContentFolder.h"
+#include "platform/ScratchFolder.h"
 
 namespace gw {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempFolder(const std::string& name)
-{
-    const char* root = std::getenv("GATEWARDEN_TEST_TMP");
-    fs::path folder = fs::path(root ? root : fs::temp_directory_path().string()) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
 TEST(ContentFolder, ContentIsFoundBesideTheBinaryInstalledOrInTheBuildTree)
 {
-    const fs::path root = TempFolder("content-lookup");
+    const fs::path root = test::ScratchFolder();
     fs::create_directories(root / "build" / "app");
     fs::create_directories(root / "build" / "content");
     fs::create_directories(root / "usr" / "bin");
