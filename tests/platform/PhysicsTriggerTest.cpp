@@ -39,17 +39,28 @@ TEST(PhysicsTrigger, EnterFiresOnceWhileInsideAndAgainAfterAnExit)
     EXPECT_EQ(g.walkerLog.entries, (Log{"+Zone", "-Zone", "+Zone"}));
 }
 
-TEST(PhysicsTrigger, ContactBeginsOnTouchNotOnOverlappingBounds)
+// A sphere trigger of radius 1 a metre above the floor, logging its contacts.
+struct OrbParts {
+    SphereCollider& sphere;
+    ContactLog& log;
+};
+
+OrbParts Orb(PhysicsScene& s)
 {
-    // A sphere trigger and a walker whose bounding boxes overlap well before the shapes touch.
-    PhysicsScene s;
-    s.Floor();
     GameObject& orb = s.scene.CreateObject("Orb");
     orb.transform().SetPosition({0, 1, 0});
     auto& sphere = orb.AddComponent<SphereCollider>();
     sphere.radius = 1;
     sphere.isTrigger = true;
-    auto& log = orb.AddComponent<ContactLog>();
+    return {sphere, orb.AddComponent<ContactLog>()};
+}
+
+TEST(PhysicsTrigger, ContactBeginsOnTouchNotOnOverlappingBounds)
+{
+    // A sphere trigger and a walker whose bounding boxes overlap well before the shapes touch.
+    PhysicsScene s;
+    s.Floor();
+    auto [sphere, log] = Orb(s);
     CharacterController& walker = s.Walker("Walker", {1.3f, 0, 1.3f});   // diagonal: boxes overlap
     s.Run(2);
     EXPECT_TRUE(log.entries.empty());
@@ -64,12 +75,7 @@ TEST(PhysicsTrigger, AStillTriggerThatGrowsOverAColliderOrShrinksOffItEntersAndL
     // the walker stands diagonally off the sphere, where their boxes overlap and they do not touch.
     PhysicsScene s;
     s.Floor();
-    GameObject& orb = s.scene.CreateObject("Orb");
-    orb.transform().SetPosition({0, 1, 0});
-    auto& sphere = orb.AddComponent<SphereCollider>();
-    sphere.radius = 1;
-    sphere.isTrigger = true;
-    auto& log = orb.AddComponent<ContactLog>();
+    auto [sphere, log] = Orb(s);
     s.Walker("Walker", {1.3f, 0, 1.3f});
     s.Run(4);
     ASSERT_TRUE(log.entries.empty());
