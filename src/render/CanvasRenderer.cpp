@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "render/FillShape.h"
 #include "render/ShaderSources.h"
+#include "render/StreamBuffer.h"
 #include "render/TextLayout.h"
 
 namespace gw {
@@ -185,10 +186,7 @@ void CanvasRenderer::Flush(int width, int height)
     const GLuint white = textures.White().name;
     const ShaderProgram* current = nullptr;
     glBindVertexArray(vertexArray.Name());
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Name());
-    if (vertices.size() > capacity) capacity = std::max(vertices.size(), capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
+    StreamBuffer(GL_ARRAY_BUFFER, vertexBuffer.Name(), vertices.data(), vertices.size(), sizeof(Vertex), capacity);
     for (const Run& run : runs) {
         const ShaderProgram* wanted = run.texture == white ? &plain : &program;
         if (wanted != current) wanted->Use();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/DrawBatches.h"
+#include "render/StreamBuffer.h"
 
 namespace gw {
 
@@ -29,15 +30,6 @@ MeshVertex Transform(const MeshVertex& v, const Matrix4x4& m, const float invers
         for (float& c : out.normal) c *= inverse;
     }
     return out;
-}
-
-template <class T>
-void Stream(GLenum target, GLuint buffer, const std::vector<T>& data, std::size_t& capacity)
-{
-    glBindBuffer(target, buffer);
-    capacity = std::max(capacity, data.size());
-    glBufferData(target, static_cast<GLsizeiptr>(capacity * sizeof(T)), nullptr, GL_STREAM_DRAW);
-    if (!data.empty()) glBufferSubData(target, 0, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data());
 }
 
 } // namespace
@@ -90,8 +82,9 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
 void MergedGeometry::Upload()
 {
     glBindVertexArray(vertexArray.Name());
-    Stream(GL_ARRAY_BUFFER, vertexBuffer.Name(), vertices, vertexCapacity);
-    Stream(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Name(), indices, indexCapacity);
+    StreamBuffer(GL_ARRAY_BUFFER, vertexBuffer.Name(), vertices.data(), vertices.size(), sizeof(vertices[0]), vertexCapacity);
+    StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Name(), indices.data(), indices.size(), sizeof(indices[0]),
+                 indexCapacity);
     glBindVertexArray(0);
 }
 
