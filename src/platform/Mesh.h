@@ -3,6 +3,7 @@
 // Plain data, shared read-only between every renderer that shows it once it is built.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Mesh {
     std::vector<std::uint32_t> indices;   // triangles, clockwise seen from the front (left-handed)
     std::vector<SubMesh> subMeshes;   // covers `indices`; empty means one submesh of all of them
     Bounds bounds;                    // of `positions`, local space; refresh after editing them
+    // A lighter stand-in drawn where this mesh is far away, or null. Its submeshes match this
+    // mesh's one for one, so a renderer's materials serve both; a submesh may be empty there.
+    std::shared_ptr<const Mesh> coarse;
 
     void RecalculateBounds();
 };

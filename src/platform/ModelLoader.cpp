@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -168,6 +169,9 @@ private:
     bool ReadNodes();
     bool AddNode(int gltfIndex, int parent, int depth);
     bool ReadMesh(int gltfMesh, int& modelMesh);
+    // The stand-in named by the mesh's extras ("coarse": mesh index), or null when there is none
+    // or it does not fit (logged: the model still draws, only dearer far away).
+    std::shared_ptr<const Mesh> ReadCoarse(int gltfMesh, const std::vector<std::shared_ptr<const Material>>& materials);
     bool ReadPrimitive(const tinygltf::Primitive& primitive, const std::string& where, Mesh& mesh,
                        std::vector<std::shared_ptr<const Material>>& materials);
     bool ReadAttributes(const tinygltf::Primitive& primitive, const std::string& where, PrimitiveData& data);
@@ -319,11 +323,66 @@ bool GltfReader::ReadMesh(int gltfMesh, int& modelMesh)
         if (!ReadPrimitive(source.primitives[k], where, *mesh, entry.materials)) return false;
     }
     mesh->RecalculateBounds();
+    mesh->coarse = ReadCoarse(gltfMesh, entry.materials);
     entry.mesh = std::move(mesh);
     modelMesh = static_cast<int>(model.meshes.size());
     meshOfGltf[static_cast<std::size_t>(gltfMesh)] = modelMesh;
     model.meshes.push_back(std::move(entry));
     return true;
+}
+
+std::shared_ptr<const Mesh> GltfReader::ReadCoarse(int gltfMesh,
+                                                   const std::vector<std::shared_ptr<const Material>>& materials)
+{
+    const tinygltf::Value& extras = gltf.meshes[static_cast<std::size_t>(gltfMesh)].extras;
+    if (!extras.IsObject() || !extras.Has("coarse")) return nullptr;
+    const std::string where = "mesh " + std::to_string(gltfMesh);
+    const tinygltf::Value& link = extras.Get("coarse");
+    const int index = link.IsInt() ? link.Get<int>() : -1;
+    if (index < 0 || index >= static_cast<int>(gltf.meshes.size()) || index == gltfMesh) {
+        Log::Warn("MODEL: [%s] %s names no usable coarse mesh; it is drawn in full everywhere",
+                  model.sourcePath.c_str(), where.c_str());
+        return nullptr;
+    }
+    // Read into a scratch mesh, then lay its parts out in the full mesh's submesh order.
+    Mesh read;
+    std::vector<std::shared_ptr<const Material>> readMaterials;
+    const tinygltf::Mesh& source = gltf.meshes[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < source.primitives.size(); ++k) {
+        const std::string part = "mesh " + std::to_string(index) + " primitive " + std::to_string(k);
+        if (!ReadPrimitive(source.primitives[k], part, read, readMaterials)) {
+            // A broken stand-in costs only speed, so it does not fail the model.
+            Log::Warn("MODEL: [%s] the coarse mesh of %s is unusable: %s", model.sourcePath.c_str(), where.c_str(),
+                      error.c_str());
+            error.clear();
+            return nullptr;
+        }
+    }
+    auto coarse = std::make_shared<Mesh>();
+    coarse->name = source.name;
+    coarse->positions = std::move(read.positions);
+    coarse->normals = std::move(read.normals);
+    coarse->colors = std::move(read.colors);
+    std::vector<bool> placed(readMaterials.size(), false);
+    for (const auto& material : materials) {
+        SubMesh slot{static_cast<std::uint32_t>(coarse->indices.size()), 0};
+        for (std::size_t k = 0; k < readMaterials.size(); ++k) {
+            if (placed[k] || readMaterials[k] != material) continue;
+            const SubMesh& from = read.subMeshes[k];
+            coarse->indices.insert(coarse->indices.end(), read.indices.begin() + from.firstIndex,
+                                   read.indices.begin() + from.firstIndex + from.indexCount);
+            slot.indexCount += from.indexCount;
+            placed[k] = true;
+        }
+        coarse->subMeshes.push_back(slot);
+    }
+    if (std::find(placed.begin(), placed.end(), false) != placed.end()) {
+        Log::Warn("MODEL: [%s] the coarse mesh of %s uses a material the full one does not; it is drawn in full",
+                  model.sourcePath.c_str(), where.c_str());
+        return nullptr;
+    }
+    coarse->RecalculateBounds();
+    return coarse;
 }
 
 bool GltfReader::ReadPrimitive(const tinygltf::Primitive& primitive, const std::string& where, Mesh& mesh,

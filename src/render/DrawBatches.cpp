@@ -27,9 +27,11 @@ const std::shared_ptr<const Material>& DrawBatches::DefaultMaterial()
     return white;
 }
 
-void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume)
+void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume, const FarDetail& far)
 {
     view = &volume;
+    eye = far.eye;
+    coarseBeyond2 = far.beyondMeters * far.beyondMeters;
     for (DrawBatch* batch : order) batch->instances.clear();
     for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
     Retire();
@@ -47,11 +49,14 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
         if (type != typeid(MeshRenderer)) continue;
         const auto& renderer = static_cast<const MeshRenderer&>(*component);
         if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
-        if (!view->MayContain(renderer.mesh->bounds.Transformed(toWorld))) continue;
-        const std::size_t subMeshes = std::max<std::size_t>(1, renderer.mesh->subMeshes.size());
+        const Bounds worldBox = renderer.mesh->bounds.Transformed(toWorld);
+        if (!view->MayContain(worldBox)) continue;
+        const bool far = renderer.mesh->coarse && (worldBox.Center() - eye).SqrMagnitude() >= coarseBeyond2;
+        const std::shared_ptr<const Mesh>& mesh = far ? renderer.mesh->coarse : renderer.mesh;
+        const std::size_t subMeshes = std::max<std::size_t>(1, mesh->subMeshes.size());
         for (std::size_t i = 0; i < subMeshes; ++i) {
             const bool named = i < renderer.materials.size() && renderer.materials[i];
-            Add(renderer.mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld);
+            Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld);

@@ -8,6 +8,7 @@
 // Canvas branches are skipped: they are the canvas renderer's.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -37,13 +38,21 @@ struct DrawBatch {
     bool Transparent() const { return material->transparent || material->water; }
 };
 
+// Where meshes with a coarse stand-in (Mesh::coarse) switch to it: farther than `beyondMeters`
+// from `eye`, measured to the centre of their world box. By default nothing switches.
+struct FarDetail {
+    Vector3 eye;
+    float beyondMeters = std::numeric_limits<float>::infinity();
+};
+
 class DrawBatches {
 public:
     // A batch unused for this many frames is dropped, releasing its mesh.
     static constexpr int MaxIdleFrames = 120;
 
-    // Renderers whose world box lies outside `volume` are left out (by default nothing is).
-    void Collect(const Scene& scene, const ViewVolume& volume = {});
+    // Renderers whose world box lies outside `volume` are left out (by default nothing is); far
+    // ones are drawn with their meshes' stand-ins.
+    void Collect(const Scene& scene, const ViewVolume& volume = {}, const FarDetail& far = {});
 
     // Batches with at least one instance this frame, in a stable order (the order they first
     // appeared).
@@ -73,6 +82,8 @@ private:
     std::vector<DrawBatch*> active;
     std::size_t instanceCount = 0;
     const ViewVolume* view = nullptr;   // during Collect only
+    Vector3 eye;
+    float coarseBeyond2 = 0;            // squared
 };
 
 } // namespace gw

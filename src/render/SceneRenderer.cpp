@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "render/ShaderSources.h"
+#include "render/StreamBuffer.h"
 
 namespace gw {
 
@@ -142,7 +143,10 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
     frame.aspect = camera->Aspect();
 
     const ViewVolume volume(frame.viewProjection, look.cullMarginMeters);
-    batches.Collect(scene, volume);
+    // A pixel at distance d spans d * 2 tan(fov / 2) / height metres.
+    const FarDetail far{frame.cameraPosition,
+                        look.coarsePixelMeters * static_cast<float>(height) / (2 * std::max(frame.tanHalfY, 1e-6f))};
+    batches.Collect(scene, volume, far);
     stats.batches = static_cast<int>(batches.Active().size());
     stats.instances = batches.InstanceCount();
     UploadInstances(frame);
@@ -211,17 +215,7 @@ void SceneRenderer::UploadInstances(const Frame& frame)
         staging.push_back(f.batch->instances[f.instance]);
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name());
-    if (staging.size() > instanceCapacity) {
-        instanceCapacity = std::max(staging.size(), instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * MatrixBytes), nullptr, GL_STREAM_DRAW);
-    } else if (!staging.empty()) {
-        // Orphan the old storage so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * MatrixBytes), nullptr, GL_STREAM_DRAW);
-    }
-    if (!staging.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging.size() * MatrixBytes), staging.data());
-    }
+    StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name(), staging.data(), staging.size(), MatrixBytes, instanceCapacity);
 }
 
 // The same batches as the shadow copies, in the same order, so their runs have the same handles.

@@ -41,6 +41,9 @@ struct SceneLook {
     int shadowMapTexels = 1024;
     // Things this far outside the picture are still drawn, so their shadows reach into it.
     float cullMarginMeters = 25;
+    // Parts with a coarse stand-in switch to it where one pixel spans this much: the stand-ins
+    // leave out bits of about this size (25 m away at 720 rows).
+    float coarsePixelMeters = 0.04f;
     // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
     std::optional<Color> zenith, horizon;
 };

@@ -136,7 +136,9 @@ std::vector<std::uint8_t> WriteGlb(const Model& model)
             prims.push_back(json{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}}},
                                  {"indices", idx}, {"material", p.material}, {"mode", 4}});
         }
-        meshes.push_back(json{{"name", mesh.name}, {"primitives", prims}});
+        json entry{{"name", mesh.name}, {"primitives", prims}};
+        if (mesh.coarse >= 0) entry["extras"] = {{"coarse", mesh.coarse}};
+        meshes.push_back(std::move(entry));
     }
     if (!meshes.empty()) doc["meshes"] = meshes;
 

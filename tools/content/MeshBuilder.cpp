@@ -31,7 +31,12 @@ std::tuple<int, int, int> Key(glm::vec3 p)
     return {int(std::lround(p.x * 10000)), int(std::lround(p.y * 10000)), int(std::lround(p.z * 10000))};
 }
 
+Detail currentDetail = Detail::Full;
+
 }  // namespace
+
+DetailScope::DetailScope(Detail detail) : previous(currentDetail) { currentDetail = detail; }
+DetailScope::~DetailScope() { currentDetail = previous; }
 
 glm::mat4 Translate(glm::vec3 offset) { return glm::translate(glm::mat4(1.0f), offset); }
 glm::mat4 RotateDegrees(float degrees, glm::vec3 axis)
@@ -40,7 +45,42 @@ glm::mat4 RotateDegrees(float degrees, glm::vec3 axis)
 }
 glm::mat4 ScaleBy(glm::vec3 factors) { return glm::scale(glm::mat4(1.0f), factors); }
 
-MeshBuilder::MeshBuilder(std::string meshName) { mesh.name = std::move(meshName); stack.push_back(glm::mat4(1.0f)); }
+MeshBuilder::MeshBuilder(std::string meshName) : detail(currentDetail)
+{
+    mesh.name = std::move(meshName);
+    stack.push_back(glm::mat4(1.0f));
+}
+
+int MeshBuilder::Sides(int segments) const
+{
+    if (detail == Detail::Full) return segments;
+    return std::min(segments, segments > 6 ? 4 : 3);
+}
+
+template <class Build>
+void MeshBuilder::Solid(int material, Build build)
+{
+    if (detail == Detail::Full) {
+        build();
+        return;
+    }
+    const std::size_t firstVertex = For(material).positions.size();
+    const std::size_t firstIndex = For(material).indices.size();
+    build();
+    Primitive& prim = For(material);
+    if (prim.positions.size() == firstVertex) return;
+    glm::vec3 lo(prim.positions[firstVertex]), hi(lo);
+    for (std::size_t i = firstVertex; i < prim.positions.size(); ++i) {
+        lo = glm::min(lo, prim.positions[i]);
+        hi = glm::max(hi, prim.positions[i]);
+    }
+    std::array<float, 3> extent{hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    std::sort(extent.begin(), extent.end());
+    if (extent[1] >= CoarseFeatureMeters) return;
+    prim.positions.resize(firstVertex);
+    prim.normals.resize(firstVertex);
+    prim.indices.resize(firstIndex);
+}
 
 void MeshBuilder::Push(const glm::mat4& transform) { stack.push_back(stack.back() * transform); }
 
@@ -112,68 +152,79 @@ void MeshBuilder::Box(int material, glm::vec3 center, glm::vec3 size)
 void MeshBuilder::TaperedBox(int material, glm::vec3 base, glm::vec2 bottomSize, glm::vec2 topSize,
                              float height, glm::vec2 topShift)
 {
-    glm::vec2 b = bottomSize * 0.5f, t = topSize * 0.5f;
-    glm::vec3 top = base + glm::vec3(topShift.x, height, topShift.y);
-    // Corners counter-clockwise seen from above: (-x,+z), (+x,+z), (+x,-z), (-x,-z).
-    std::array<glm::vec3, 4> lo{base + glm::vec3(-b.x, 0, b.y), base + glm::vec3(b.x, 0, b.y),
-                                base + glm::vec3(b.x, 0, -b.y), base + glm::vec3(-b.x, 0, -b.y)};
-    std::array<glm::vec3, 4> hi{top + glm::vec3(-t.x, 0, t.y), top + glm::vec3(t.x, 0, t.y),
-                                top + glm::vec3(t.x, 0, -t.y), top + glm::vec3(-t.x, 0, -t.y)};
-    Quad(material, hi[0], hi[1], hi[2], hi[3]);
-    Quad(material, lo[3], lo[2], lo[1], lo[0]);
-    for (int i = 0; i < 4; ++i) {
-        int j = (i + 1) % 4;
-        Quad(material, lo[i], lo[j], hi[j], hi[i]);
-    }
+    Solid(material, [&] {
+        glm::vec2 b = bottomSize * 0.5f, t = topSize * 0.5f;
+        glm::vec3 top = base + glm::vec3(topShift.x, height, topShift.y);
+        // Corners counter-clockwise seen from above: (-x,+z), (+x,+z), (+x,-z), (-x,-z).
+        std::array<glm::vec3, 4> lo{base + glm::vec3(-b.x, 0, b.y), base + glm::vec3(b.x, 0, b.y),
+                                    base + glm::vec3(b.x, 0, -b.y), base + glm::vec3(-b.x, 0, -b.y)};
+        std::array<glm::vec3, 4> hi{top + glm::vec3(-t.x, 0, t.y), top + glm::vec3(t.x, 0, t.y),
+                                    top + glm::vec3(t.x, 0, -t.y), top + glm::vec3(-t.x, 0, -t.y)};
+        Quad(material, hi[0], hi[1], hi[2], hi[3]);
+        Quad(material, lo[3], lo[2], lo[1], lo[0]);
+        for (int i = 0; i < 4; ++i) {
+            int j = (i + 1) % 4;
+            Quad(material, lo[i], lo[j], hi[j], hi[i]);
+        }
+    });
 }
 
 void MeshBuilder::Frustum(int material, glm::vec3 base, float bottomRadius, float topRadius, float height,
                           int segments, float depthScale, float startAngle)
 {
-    std::vector<glm::vec3> lo, hi;
-    for (int i = 0; i < segments; ++i) {
-        float a = startAngle + TwoPi * float(i) / float(segments);
-        // Counter-clockwise seen from above (+y): x = sin, z = cos walks from +z towards +x.
-        glm::vec3 dir(std::sin(a), 0, std::cos(a) * depthScale);
-        lo.push_back(base + dir * bottomRadius);
-        hi.push_back(base + glm::vec3(0, height, 0) + dir * topRadius);
-    }
-    for (int i = 0; i < segments; ++i) {
-        int j = (i + 1) % segments;
-        if (bottomRadius <= 0)
-            Triangle(material, lo[i], hi[j], hi[i]);
-        else if (topRadius <= 0)
-            Triangle(material, lo[i], lo[j], hi[i]);
-        else
-            Quad(material, lo[j], hi[j], hi[i], lo[i]);
-    }
-    // The rings run counter-clockwise about +y: the top cap keeps that order, the bottom reverses it.
-    if (topRadius > 0) Face(material, hi);
-    if (bottomRadius > 0) {
-        std::vector<glm::vec3> cap(lo.rbegin(), lo.rend());
-        Face(material, cap);
-    }
+    segments = Sides(segments);
+    Solid(material, [&] {
+        std::vector<glm::vec3> lo, hi;
+        for (int i = 0; i < segments; ++i) {
+            float a = startAngle + TwoPi * float(i) / float(segments);
+            // Counter-clockwise seen from above (+y): x = sin, z = cos walks from +z towards +x.
+            glm::vec3 dir(std::sin(a), 0, std::cos(a) * depthScale);
+            lo.push_back(base + dir * bottomRadius);
+            hi.push_back(base + glm::vec3(0, height, 0) + dir * topRadius);
+        }
+        for (int i = 0; i < segments; ++i) {
+            int j = (i + 1) % segments;
+            if (bottomRadius <= 0)
+                Triangle(material, lo[i], hi[j], hi[i]);
+            else if (topRadius <= 0)
+                Triangle(material, lo[i], lo[j], hi[i]);
+            else
+                Quad(material, lo[j], hi[j], hi[i], lo[i]);
+        }
+        // The rings run counter-clockwise about +y: the top cap keeps that order, the bottom reverses it.
+        if (topRadius > 0) Face(material, hi);
+        if (bottomRadius > 0) {
+            std::vector<glm::vec3> cap(lo.rbegin(), lo.rend());
+            Face(material, cap);
+        }
+    });
 }
 
 void MeshBuilder::Ellipsoid(int material, glm::vec3 center, glm::vec3 radii, int segments, int rings)
 {
-    auto point = [&](int ring, int seg) {
-        float v = float(ring) / float(rings) * 3.14159265f;
-        float u = TwoPi * float(seg) / float(segments);
-        return center + glm::vec3(std::sin(v) * std::sin(u) * radii.x, std::cos(v) * radii.y,
-                                  std::sin(v) * std::cos(u) * radii.z);
-    };
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            glm::vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
-            if (r == 0)
-                Triangle(material, a, b, c);
-            else if (r == rings - 1)
-                Triangle(material, a, b, d);
-            else
-                Quad(material, a, b, c, d);
-        }
+    if (detail == Detail::Coarse) {
+        segments = std::min(segments, 4);
+        rings = std::min(rings, 2);
     }
+    Solid(material, [&] {
+        auto point = [&](int ring, int seg) {
+            float v = float(ring) / float(rings) * 3.14159265f;
+            float u = TwoPi * float(seg) / float(segments);
+            return center + glm::vec3(std::sin(v) * std::sin(u) * radii.x, std::cos(v) * radii.y,
+                                      std::sin(v) * std::cos(u) * radii.z);
+        };
+        for (int r = 0; r < rings; ++r) {
+            for (int s = 0; s < segments; ++s) {
+                glm::vec3 a = point(r, s), b = point(r + 1, s), c = point(r + 1, s + 1), d = point(r, s + 1);
+                if (r == 0)
+                    Triangle(material, a, b, c);
+                else if (r == rings - 1)
+                    Triangle(material, a, b, d);
+                else
+                    Quad(material, a, b, c, d);
+            }
+        }
+    });
 }
 
 void MeshBuilder::Rock(int material, glm::vec3 center, glm::vec3 radii, int subdivisions, float roughness,
@@ -235,33 +286,36 @@ void MeshBuilder::Extrude(int material, std::span<const glm::vec2> outline, floa
 void MeshBuilder::Tube(int material, std::span<const glm::vec3> path, std::span<const float> radii, int segments)
 {
     if (path.size() < 2 || radii.size() != path.size()) throw std::logic_error("Tube needs a radius per point");
-    std::vector<std::vector<glm::vec3>> rings;
-    glm::vec3 prevTangent = glm::normalize(path[1] - path[0]);
-    glm::vec3 side = std::abs(prevTangent.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-    side = glm::normalize(glm::cross(prevTangent, side));
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        glm::vec3 tangent = i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1];
-        if (i > 0 && i + 1 < path.size()) tangent = path[i + 1] - path[i - 1];
-        tangent = glm::normalize(tangent);
-        // Parallel transport of the side vector keeps the tube from twisting.
-        side = glm::normalize(side - tangent * glm::dot(side, tangent));
-        glm::vec3 up = glm::cross(tangent, side);
-        std::vector<glm::vec3> ring;
-        for (int s = 0; s < segments; ++s) {
-            float a = TwoPi * float(s) / float(segments);
-            ring.push_back(path[i] + (side * std::cos(a) + up * std::sin(a)) * radii[i]);
+    segments = Sides(segments);
+    Solid(material, [&] {
+        std::vector<std::vector<glm::vec3>> rings;
+        glm::vec3 prevTangent = glm::normalize(path[1] - path[0]);
+        glm::vec3 side = std::abs(prevTangent.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        side = glm::normalize(glm::cross(prevTangent, side));
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            glm::vec3 tangent = i + 1 < path.size() ? path[i + 1] - path[i] : path[i] - path[i - 1];
+            if (i > 0 && i + 1 < path.size()) tangent = path[i + 1] - path[i - 1];
+            tangent = glm::normalize(tangent);
+            // Parallel transport of the side vector keeps the tube from twisting.
+            side = glm::normalize(side - tangent * glm::dot(side, tangent));
+            glm::vec3 up = glm::cross(tangent, side);
+            std::vector<glm::vec3> ring;
+            for (int s = 0; s < segments; ++s) {
+                float a = TwoPi * float(s) / float(segments);
+                ring.push_back(path[i] + (side * std::cos(a) + up * std::sin(a)) * radii[i]);
+            }
+            rings.push_back(std::move(ring));
+            prevTangent = tangent;
         }
-        rings.push_back(std::move(ring));
-        prevTangent = tangent;
-    }
-    for (std::size_t i = 0; i + 1 < rings.size(); ++i)
-        for (int s = 0; s < segments; ++s) {
-            int t = (s + 1) % segments;
-            Quad(material, rings[i][s], rings[i][t], rings[i + 1][t], rings[i + 1][s]);
-        }
-    std::vector<glm::vec3> start(rings.front().rbegin(), rings.front().rend());
-    if (radii.front() > 0) Face(material, start);
-    if (radii.back() > 0) Face(material, rings.back());
+        for (std::size_t i = 0; i + 1 < rings.size(); ++i)
+            for (int s = 0; s < segments; ++s) {
+                int t = (s + 1) % segments;
+                Quad(material, rings[i][s], rings[i][t], rings[i + 1][t], rings[i + 1][s]);
+            }
+        std::vector<glm::vec3> start(rings.front().rbegin(), rings.front().rend());
+        if (radii.front() > 0) Face(material, start);
+        if (radii.back() > 0) Face(material, rings.back());
+    });
 }
 
 Mesh MeshBuilder::Take()

@@ -12,6 +12,26 @@
 
 namespace gw::gen {
 
+// How finely curved solids are cut. A coarse part stands in for the full one where a unit is a few
+// dozen pixels tall: round solids get three or four sides and bits smaller than a pixel there are
+// left out, so a crowd costs a third of the triangles.
+enum class Detail { Full, Coarse };
+
+// Solids whose middle extent is below this are left out of coarse parts: eyes, ears, buckles.
+constexpr float CoarseFeatureMeters = 0.05f;
+
+// Sets the detail of every MeshBuilder made while it lives.
+class DetailScope {
+public:
+    explicit DetailScope(Detail detail);
+    ~DetailScope();
+    DetailScope(const DetailScope&) = delete;
+    DetailScope& operator=(const DetailScope&) = delete;
+
+private:
+    Detail previous;
+};
+
 class MeshBuilder {
 public:
     explicit MeshBuilder(std::string meshName);
@@ -49,7 +69,12 @@ public:
 private:
     Primitive& For(int material);
     glm::vec3 Apply(glm::vec3 p) const;
+    int Sides(int segments) const;
+    // Builds one solid; at coarse detail, takes it out again when it is too small to see.
+    template <class Build>
+    void Solid(int material, Build build);
 
+    Detail detail;
     Mesh mesh;
     std::vector<glm::mat4> stack;
 };

@@ -59,4 +59,15 @@ int Model::TriangleCount() const
     return n;
 }
 
+int Model::CoarseTriangleCount() const
+{
+    int n = 0;
+    for (const Node& node : nodes) {
+        if (node.mesh < 0) continue;
+        const Mesh& part = meshes[std::size_t(node.mesh)];
+        n += (part.coarse >= 0 ? meshes[std::size_t(part.coarse)] : part).TriangleCount();
+    }
+    return n;
+}
+
 }  // namespace gw::gen

@@ -35,6 +35,7 @@ struct Primitive {
 struct Mesh {
     std::string name;
     std::vector<Primitive> primitives;   // one per material used; never empty in a written model
+    int coarse = -1;                     // index of a lighter stand-in for far away, or -1
     int TriangleCount() const
     {
         int n = 0;
@@ -85,6 +86,7 @@ struct Model {
     int AddMaterial(const Material& material);   // an existing name returns the existing index
     int FindNode(const std::string& nodeName) const;   // -1 when absent
     int TriangleCount() const;
+    int CoarseTriangleCount() const;   // with every part that has a stand-in drawn by it
 };
 
 }  // namespace gw::gen

@@ -1,6 +1,8 @@
 #include "content/ModelCatalog.h"
 
 #include "content/Characters.h"
+#include "content/CoarseModel.h"
+#include "content/MeshBuilder.h"
 #include "content/FootClips.h"
 #include "content/Pose.h"
 #include "content/Props.h"
@@ -38,6 +40,7 @@ json Describe(const Model& m, const CharacterInfo* unit)
     entry["file"] = m.name + ".glb";
     entry["kind"] = unit ? "unit" : "prop";
     entry["triangles"] = m.TriangleCount();
+    if (unit) entry["coarseTriangles"] = m.CoarseTriangleCount();
     json clips = json::array();
     for (const Animation& a : m.animations)
         clips.push_back(json{{"name", a.name}, {"seconds", Round3(a.seconds)}, {"loop", a.loop}});
@@ -97,7 +100,13 @@ BuiltModel BuildModel(const std::string& name)
 {
     for (const CharacterInfo& c : Characters())
         if (c.name == name) {
+            // Units come in crowds: each part gets a coarse stand-in for when it is far away.
             Model m = BuildCharacter(c);
+            Model coarse = [&] {
+                DetailScope scope(Detail::Coarse);
+                return BuildCharacter(c);
+            }();
+            AttachCoarse(m, coarse);
             json entry = Describe(m, &c);
             return {std::move(m), std::move(entry)};
         }
