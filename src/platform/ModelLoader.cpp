@@ -171,7 +171,9 @@ private:
     bool ReadMesh(int gltfMesh, int& modelMesh);
     // The stand-in named by the mesh's extras ("coarse": mesh index), or null when there is none
     // or it does not fit (logged: the model still draws, only dearer far away).
-    std::shared_ptr<const Mesh> ReadCoarse(int gltfMesh, const std::vector<std::shared_ptr<const Material>>& materials);
+    // The chain of stand-ins that begins at `gltfMesh`'s extras, laid out in `materials`' order.
+    std::shared_ptr<const Mesh> ReadCoarse(int gltfMesh, const std::vector<std::shared_ptr<const Material>>& materials,
+                                           int depth = 0);
     bool ReadPrimitive(const tinygltf::Primitive& primitive, const std::string& where, Mesh& mesh,
                        std::vector<std::shared_ptr<const Material>>& materials);
     bool ReadAttributes(const tinygltf::Primitive& primitive, const std::string& where, PrimitiveData& data);
@@ -332,10 +334,13 @@ bool GltfReader::ReadMesh(int gltfMesh, int& modelMesh)
 }
 
 std::shared_ptr<const Mesh> GltfReader::ReadCoarse(int gltfMesh,
-                                                   const std::vector<std::shared_ptr<const Material>>& materials)
+                                                   const std::vector<std::shared_ptr<const Material>>& materials,
+                                                   int depth)
 {
+    // More would be no use, and a chain that loops back must end somewhere.
+    constexpr int MaxStandIns = 4;
     const tinygltf::Value& extras = gltf.meshes[static_cast<std::size_t>(gltfMesh)].extras;
-    if (!extras.IsObject() || !extras.Has("coarse")) return nullptr;
+    if (!extras.IsObject() || !extras.Has("coarse") || depth >= MaxStandIns) return nullptr;
     const std::string where = "mesh " + std::to_string(gltfMesh);
     const tinygltf::Value& link = extras.Get("coarse");
     const int index = link.IsInt() ? link.Get<int>() : -1;
@@ -382,6 +387,7 @@ std::shared_ptr<const Mesh> GltfReader::ReadCoarse(int gltfMesh,
         return nullptr;
     }
     coarse->RecalculateBounds();
+    coarse->coarse = ReadCoarse(index, materials, depth + 1);
     return coarse;
 }
 

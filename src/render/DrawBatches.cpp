@@ -32,6 +32,7 @@ void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume, const Fa
     view = &volume;
     eye = far.eye;
     coarseBeyond2 = far.beyondMeters * far.beyondMeters;
+    coarseStep2 = std::max(far.stepFactor * far.stepFactor, 1.0f);
     for (DrawBatch* batch : order) batch->instances.clear();
     for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
     Retire();
@@ -51,10 +52,16 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
         if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
         const Bounds worldBox = renderer.mesh->bounds.Transformed(toWorld);
         if (!view->MayContain(worldBox)) continue;
-        const bool far = renderer.mesh->coarse && (worldBox.Center() - eye).SqrMagnitude() >= coarseBeyond2;
-        const std::shared_ptr<const Mesh>& mesh = far ? renderer.mesh->coarse : renderer.mesh;
+        const std::shared_ptr<const Mesh>* chosen = &renderer.mesh;
+        const float distance2 = (worldBox.Center() - eye).SqrMagnitude();
+        for (float beyond2 = coarseBeyond2; (*chosen)->coarse && distance2 >= beyond2; beyond2 *= coarseStep2) {
+            chosen = &(*chosen)->coarse;
+        }
+        const std::shared_ptr<const Mesh>& mesh = *chosen;
         const std::size_t subMeshes = std::max<std::size_t>(1, mesh->subMeshes.size());
         for (std::size_t i = 0; i < subMeshes; ++i) {
+            // Stand-ins leave the slots of the materials they do without empty.
+            if (!mesh->subMeshes.empty() && mesh->subMeshes[i].indexCount == 0) continue;
             const bool named = i < renderer.materials.size() && renderer.materials[i];
             Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld);
         }

@@ -39,10 +39,12 @@ struct DrawBatch {
 };
 
 // Where meshes with a coarse stand-in (Mesh::coarse) switch to it: farther than `beyondMeters`
-// from `eye`, measured to the centre of their world box. By default nothing switches.
+// from `eye`, measured to the centre of their world box. A stand-in's own stand-in takes over at
+// `stepFactor` times that distance, and so on down the chain. By default nothing switches.
 struct FarDetail {
     Vector3 eye;
     float beyondMeters = std::numeric_limits<float>::infinity();
+    float stepFactor = 2;
 };
 
 class DrawBatches {
@@ -84,6 +86,7 @@ private:
     const ViewVolume* view = nullptr;   // during Collect only
     Vector3 eye;
     float coarseBeyond2 = 0;            // squared
+    float coarseStep2 = 4;              // squared
 };
 
 } // namespace gw

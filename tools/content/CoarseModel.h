@@ -1,6 +1,7 @@
 #pragma once
-// Far-away stand-ins for a model's parts, taken from a second build of the same model at coarse
-// detail: the node tree must be the same, only the parts' geometry differs.
+// Far-away stand-ins for a model's parts. The first is taken from a second build of the same
+// model at coarse detail: the node tree must be the same, only the parts' geometry differs. The
+// last, for where a whole unit is a handful of pixels tall, is one block per part.
 
 #include "content/Model.h"
 
@@ -9,5 +10,10 @@ namespace gw::gen {
 // Appends each coarse part that is lighter than its full part to `full` and links it from there
 // (Mesh::coarse). Throws std::logic_error when the two builds' node trees differ.
 void AttachCoarse(Model& full, const Model& coarse);
+
+// Ends each body part's chain of stand-ins with a single box, named `<name>_block`: the part's
+// bounds shrunk to about the part's volume, in the colour that covers most of its surface. Gear and
+// parts no heavier than a box keep what they have.
+void AttachBlocks(Model& model);
 
 }  // namespace gw::gen

@@ -59,13 +59,15 @@ int Model::TriangleCount() const
     return n;
 }
 
-int Model::CoarseTriangleCount() const
+int Model::TriangleCountAtLevel(int level) const
 {
     int n = 0;
     for (const Node& node : nodes) {
         if (node.mesh < 0) continue;
-        const Mesh& part = meshes[std::size_t(node.mesh)];
-        n += (part.coarse >= 0 ? meshes[std::size_t(part.coarse)] : part).TriangleCount();
+        int mesh = node.mesh;
+        for (int step = 0; step < level && meshes[std::size_t(mesh)].coarse >= 0; ++step)
+            mesh = meshes[std::size_t(mesh)].coarse;
+        n += meshes[std::size_t(mesh)].TriangleCount();
     }
     return n;
 }

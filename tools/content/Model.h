@@ -86,7 +86,9 @@ struct Model {
     int AddMaterial(const Material& material);   // an existing name returns the existing index
     int FindNode(const std::string& nodeName) const;   // -1 when absent
     int TriangleCount() const;
-    int CoarseTriangleCount() const;   // with every part that has a stand-in drawn by it
+    // With every part drawn by the stand-in `level` steps down its chain, or the last it has.
+    int TriangleCountAtLevel(int level) const;
+    int CoarseTriangleCount() const { return TriangleCountAtLevel(1); }
 };
 
 }  // namespace gw::gen

@@ -40,7 +40,10 @@ json Describe(const Model& m, const CharacterInfo* unit)
     entry["file"] = m.name + ".glb";
     entry["kind"] = unit ? "unit" : "prop";
     entry["triangles"] = m.TriangleCount();
-    if (unit) entry["coarseTriangles"] = m.CoarseTriangleCount();
+    if (unit) {
+        entry["coarseTriangles"] = m.CoarseTriangleCount();
+        entry["blockTriangles"] = m.TriangleCountAtLevel(2);
+    }
     json clips = json::array();
     for (const Animation& a : m.animations)
         clips.push_back(json{{"name", a.name}, {"seconds", Round3(a.seconds)}, {"loop", a.loop}});
@@ -100,13 +103,15 @@ BuiltModel BuildModel(const std::string& name)
 {
     for (const CharacterInfo& c : Characters())
         if (c.name == name) {
-            // Units come in crowds: each part gets a coarse stand-in for when it is far away.
+            // Units come in crowds: each part gets a coarse stand-in for when it is far away and a
+            // block for when the whole unit is a handful of pixels tall.
             Model m = BuildCharacter(c);
             Model coarse = [&] {
                 DetailScope scope(Detail::Coarse);
                 return BuildCharacter(c);
             }();
             AttachCoarse(m, coarse);
+            AttachBlocks(m);
             json entry = Describe(m, &c);
             return {std::move(m), std::move(entry)};
         }
