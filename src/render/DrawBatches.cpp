@@ -63,14 +63,15 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
             // Stand-ins leave the slots of the materials they do without empty.
             if (!mesh->subMeshes.empty() && mesh->subMeshes[i].indexCount == 0) continue;
             const bool named = i < renderer.materials.size() && renderer.materials[i];
-            Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld);
+            Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld,
+                chosen != &renderer.mesh);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld);
 }
 
 void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
-                      const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld)
+                      const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn)
 {
     const Key key{mesh.get(), material.get(), subMesh};
     auto it = batches.find(key);
@@ -79,6 +80,7 @@ void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t sub
         batch->mesh = mesh;
         batch->material = material;
         batch->subMesh = subMesh;
+        batch->standIn = standIn;
         batch->flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
         if (mesh->subMeshes.empty()) {
             batch->indexCount = static_cast<std::uint32_t>(mesh->indices.size());

@@ -34,6 +34,8 @@ struct DrawBatch {
     int idleFrames = 0;                         // frames in a row without instances
     // Drawn from the mesh's flat copy (MeshCache): the material asks for it or the mesh has no normals.
     bool flat = false;
+    // The mesh is a far-away stand-in: its pixels are few, so it is lit without per-pixel work.
+    bool standIn = false;
 
     bool Transparent() const { return material->transparent || material->water; }
 };
@@ -76,7 +78,7 @@ private:
 
     void Walk(const GameObject& object, const Matrix4x4& parentToWorld);
     void Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
-             const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld);
+             const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn);
     void Retire();
 
     std::unordered_map<Key, std::unique_ptr<DrawBatch>, KeyHash> batches;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "render/DrawBatches.h"
 #include "render/StreamBuffer.h"
@@ -64,6 +65,13 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
     const Run run{indices.size(), static_cast<std::size_t>(batch.indexCount) * batch.instances.size()};
     const auto first = gpu.cpuIndices.begin() + batch.firstIndex;
     const auto last = first + batch.indexCount;
+    if (first == last) {
+        runs.push_back(run);
+        return runs.size() - 1;
+    }
+    // A submesh uses a stretch of its mesh's vertices (flat faces share none); only those are copied.
+    const auto [lowest, highest] = std::minmax_element(first, last);
+    const auto used = std::span(gpu.cpuVertices).subspan(*lowest, *highest - *lowest + 1);
     for (const Matrix4x4& m : batch.instances) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
         float inverseScale2[3];
@@ -72,8 +80,8 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
             const float s2 = x * x + y * y + z * z;
             inverseScale2[column] = s2 > 1e-12f ? 1 / s2 : 0;
         }
-        for (const MeshVertex& v : gpu.cpuVertices) vertices.push_back(Transform(v, m, inverseScale2));
-        for (auto it = first; it != last; ++it) indices.push_back(base + *it);
+        for (const MeshVertex& v : used) vertices.push_back(Transform(v, m, inverseScale2));
+        for (auto it = first; it != last; ++it) indices.push_back(base + (*it - *lowest));
     }
     runs.push_back(run);
     return runs.size() - 1;

@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <string>
 
@@ -85,6 +86,7 @@ ShaderProgram& SceneRenderer::Lit(int variant)
     if (!slot) {
         std::vector<std::string> defines;
         if (variant == Water) defines.emplace_back("WATER");
+        if (variant == Distant) defines.emplace_back("DISTANT");
         std::string error;
         slot = std::make_unique<ShaderProgram>(
             ShaderProgram::Build(dialect, "lit", shaders::LitVertex, shaders::LitFragment, defines, error));
@@ -353,9 +355,6 @@ void SceneRenderer::OpaquePass(Frame& frame)
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    ShaderProgram& program = Lit(Plain);
-    if (!program) return;
-    SetFrameUniforms(program, frame);
     const auto& active = batches.Active();
     // Small things first and the ground last, so most of the ground's hidden pixels fail the depth
     // test before they are shaded.
@@ -367,10 +366,27 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const Bounds& bounds = active[b]->mesh->bounds;
         return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
     };
-    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) { return size(a) < size(b); });
+    // Stand-ins are small too, and drawn first together, their program switched to once.
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) {
+        if (active[a]->standIn != active[b]->standIn) return active[a]->standIn;
+        return size(a) < size(b);
+    });
+    std::array<bool, 2> prepared{};   // Plain, Distant: this frame's uniforms are set
+    ShaderProgram* current = nullptr;
     for (std::size_t b : opaqueOrder) {
         const DrawBatch& batch = *active[b];
         if (batch.Transparent()) continue;
+        const Variant variant = batch.standIn ? Distant : Plain;
+        ShaderProgram& program = Lit(variant);
+        if (!program) return;
+        if (&program != current) {
+            if (!std::exchange(prepared[variant == Distant], true)) {
+                SetFrameUniforms(program, frame);
+            } else {
+                program.Use();
+            }
+            current = &program;
+        }
         SetMaterial(program, *batch.material);
         DrawActive(b, false);
         stats.triangles += batch.instances.size() * batch.indexCount / 3;

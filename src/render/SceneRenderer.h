@@ -74,7 +74,7 @@ public:
 private:
     struct Sun;
     struct Frame;
-    enum Variant { Plain = 0, Water = 1 };
+    enum Variant { Plain = 0, Water = 1, Distant = 2 };
 
     ShaderProgram& Lit(int variant);
     Sun SunOf(const Light* light) const;
@@ -94,7 +94,7 @@ private:
 
     GlDialect dialect;
     bool ready = true;
-    std::array<std::unique_ptr<ShaderProgram>, 2> lit;   // by Variant; built on first use
+    std::array<std::unique_ptr<ShaderProgram>, 3> lit;   // by Variant; built on first use
     ShaderProgram shadow;
     ShaderProgram sky;
     DrawBatches batches;

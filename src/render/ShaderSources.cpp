@@ -8,6 +8,9 @@ namespace gw::shaders {
 // rasteriser that is most of a frame's cost saved. Water alone is lit per pixel, for its ripples
 // (its fog is then per vertex, before the glint: the lakes are small).
 // The fire flicker's phase comes from where the instance stands, so flames do not pulse together.
+// Far-away stand-ins (DISTANT) take their shadow per vertex as well: a unit a few pixels tall
+// shows no shadow edge across it, and its many tiny faces then cost the rasteriser no texture
+// work at all. Their colour leaves the vertex finished.
 const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,7 +39,17 @@ uniform vec3 uFogColor;
 //                                    = (ambient (1 - f) + fog f) + direct (1 - f) * shadow.
 out vec4 vAmbient;              // ambient, emissive and fog, reaching the pixel in any case; alpha
 out vec3 vDirect;               // what the sun adds where it is not shadowed
+#ifndef DISTANT
 out vec3 vShadow;
+#else
+uniform highp sampler2DShadow uShadowMap;
+
+float Shadow(vec3 at)
+{
+    if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
+    return texture(uShadowMap, at);
+}
+#endif
 #ifdef WATER
 out vec3 vWorld;
 out vec3 vNormal;
@@ -71,7 +84,13 @@ void main()
     vec3 ambient = albedo.rgb * uAmbient + uEmissive * Flicker(uTime, model[3].xyz);
     vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
     vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
-    vShadow = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+    vec3 shadowAt = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+#ifdef DISTANT
+    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Shadow(shadowAt) : 0.0;
+    vAmbient.rgb = sqrt(clamp(vAmbient.rgb + vDirect * lit, 0.0, 1.0));
+#else
+    vShadow = shadowAt;
+#endif
 #ifdef WATER
     vWorld = world.xyz;
     vNormal = normal;
@@ -83,6 +102,14 @@ void main()
 
 const char* const LitFragment = R"(
 in vec4 vAmbient;
+#ifdef DISTANT
+out vec4 fragColor;
+
+void main()
+{
+    fragColor = vAmbient;
+}
+#else
 in vec3 vDirect;
 in vec3 vShadow;
 #ifdef WATER
@@ -143,6 +170,7 @@ void main()
 #endif
     fragColor = vec4(Encode(color), alpha);
 }
+#endif
 )";
 
 const char* const ShadowVertex = R"(
