@@ -87,6 +87,12 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
     return runs.size() - 1;
 }
 
+std::size_t MergedGeometry::AddNothing()
+{
+    runs.push_back({indices.size(), 0});
+    return runs.size() - 1;
+}
+
 void MergedGeometry::Upload()
 {
     glBindVertexArray(vertexArray.Name());
@@ -99,6 +105,7 @@ void MergedGeometry::Upload()
 void MergedGeometry::Draw(std::size_t index) const
 {
     const Run& run = runs[index];
+    if (run.indexCount == 0) return;
     glBindVertexArray(vertexArray.Name());
     // The instance attributes are off in this vertex array: they read these constants.
     for (GLuint column = 0; column < 4; ++column) {

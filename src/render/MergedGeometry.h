@@ -32,6 +32,8 @@ public:
     void Begin();
     // Returns the handle of the batch's run for Draw.
     std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu);
+    // A run that draws nothing, keeping handles in step with another MergedGeometry.
+    std::size_t AddNothing();
     void Upload();
     void Draw(std::size_t run) const;
     std::size_t VertexCount() const { return vertices.size(); }

@@ -201,7 +201,8 @@ void SceneRenderer::UploadInstances(const Frame& frame)
         }
         const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs);
         if (MergedGeometry::Suits(*batch, gpu)) {
-            mergedRunOf.push_back(mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow)));
+            mergedRunOf.push_back(CastsShadow(*batch) ? mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow))
+                                                      : mergedShadow.AddNothing());
             continue;
         }
         mergedRunOf.push_back(NotMerged);
@@ -277,7 +278,7 @@ void SceneRenderer::ShadowPass(Frame& frame)
     const auto& active = batches.Active();
     for (std::size_t b = 0; b < active.size(); ++b) {
         const DrawBatch& batch = *active[b];
-        if (batch.Transparent() || !batch.material->castsShadows) continue;
+        if (batch.Transparent() || !CastsShadow(batch)) continue;
         if (batch.material->doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
@@ -289,6 +290,16 @@ void SceneRenderer::ShadowPass(Frame& frame)
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+bool SceneRenderer::CastsShadow(const DrawBatch& batch) const
+{
+    if (!batch.material->castsShadows) return false;
+    if (!batch.standIn || batch.mesh->bounds.IsEmpty()) return true;
+    Vector3 size = batch.mesh->bounds.Size();
+    std::array<float, 3> extent{size.x, size.y, size.z};
+    std::sort(extent.begin(), extent.end());
+    return extent[1] >= look.standInShadowMinMeters;
 }
 
 void SceneRenderer::SetFrameUniforms(ShaderProgram& program, const Frame& frame)

@@ -44,6 +44,9 @@ struct SceneLook {
     // Parts with a coarse stand-in switch to it where one pixel spans this much: the stand-ins
     // leave out bits of about this size (25 m away at 720 rows).
     float coarsePixelMeters = 0.04f;
+    // Stand-ins narrower than this cast no shadow (hands, feet, a sword seen from far away): two
+    // texels of the shadow map at the default distance, where they would only speckle.
+    float standInShadowMinMeters = 0.2f;
     // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
     std::optional<Color> zenith, horizon;
 };
@@ -90,6 +93,7 @@ private:
     void DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count);
     // Active batch `b` as a whole: from the merged geometry or instanced.
     void DrawActive(std::size_t b, bool shadowPass);
+    bool CastsShadow(const DrawBatch& batch) const;
     void EnsureShadowMap(int texels);
 
     GlDialect dialect;
