@@ -11,27 +11,55 @@ namespace gw {
 
 namespace {
 
-// The vertex under `m`: the position as a point, the normal by the inverse transpose (each column
-// divided by its squared length, as the lit shader does).
-MeshVertex Transform(const MeshVertex& v, const Matrix4x4& m, const float inverseScale2[3])
-{
-    MeshVertex out = v;
-    const float* p = v.position;
-    for (int row = 0; row < 3; ++row) {
-        out.position[row] = m.At(row, 0) * p[0] + m.At(row, 1) * p[1] + m.At(row, 2) * p[2] + m.At(row, 3);
+// One instance's transform, laid out for the vertex loop: the position rows, and the normal by
+// the inverse transpose (each column divided by its squared length, as the lit shader does).
+// Rotations with a uniform scale, nearly every part on the field, keep normals unit length after
+// a constant factor, folded in here, so their vertices need no square root.
+struct InstanceTransform {
+    float position[3][4];
+    float normal[3][3];
+    bool renormalize = true;
+
+    explicit InstanceTransform(const Matrix4x4& m)
+    {
+        float scale2[3];
+        for (int column = 0; column < 3; ++column) {
+            const float x = m.At(0, column), y = m.At(1, column), z = m.At(2, column);
+            scale2[column] = x * x + y * y + z * z;
+        }
+        const float largest = std::max({scale2[0], scale2[1], scale2[2]});
+        const float smallest = std::min({scale2[0], scale2[1], scale2[2]});
+        const bool uniform = smallest > 1e-12f && largest - smallest <= 1e-4f * largest;
+        renormalize = !uniform;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) position[row][column] = m.At(row, column);
+            for (int column = 0; column < 3; ++column) {
+                const float s2 = scale2[column];
+                // Uniform: R s n / s^2 has length 1 / s, so one more factor of s makes it unit.
+                const float factor = uniform ? 1 / std::sqrt(s2) : (s2 > 1e-12f ? 1 / s2 : 0);
+                normal[row][column] = m.At(row, column) * factor;
+            }
+        }
     }
-    const float n[3] = {v.normal[0] * inverseScale2[0], v.normal[1] * inverseScale2[1], v.normal[2] * inverseScale2[2]};
-    float length2 = 0;
-    for (int row = 0; row < 3; ++row) {
-        out.normal[row] = m.At(row, 0) * n[0] + m.At(row, 1) * n[1] + m.At(row, 2) * n[2];
-        length2 += out.normal[row] * out.normal[row];
+
+    void Apply(const MeshVertex& v, MeshVertex& out) const
+    {
+        const float* p = v.position;
+        const float* n = v.normal;
+        for (int row = 0; row < 3; ++row) {
+            out.position[row] = position[row][0] * p[0] + position[row][1] * p[1] + position[row][2] * p[2] +
+                                position[row][3];
+            out.normal[row] = normal[row][0] * n[0] + normal[row][1] * n[1] + normal[row][2] * n[2];
+        }
+        for (int c = 0; c < 4; ++c) out.color[c] = v.color[c];
+        if (!renormalize) return;
+        const float length2 = out.normal[0] * out.normal[0] + out.normal[1] * out.normal[1] + out.normal[2] * out.normal[2];
+        if (length2 > 0) {
+            const float inverse = 1 / std::sqrt(length2);
+            for (float& c : out.normal) c *= inverse;
+        }
     }
-    if (length2 > 0) {
-        const float inverse = 1 / std::sqrt(length2);
-        for (float& c : out.normal) c *= inverse;
-    }
-    return out;
-}
+};
 
 } // namespace
 
@@ -74,13 +102,10 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
     const auto used = std::span(gpu.cpuVertices).subspan(*lowest, *highest - *lowest + 1);
     for (const Matrix4x4& m : batch.instances) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
-        float inverseScale2[3];
-        for (int column = 0; column < 3; ++column) {
-            const float x = m.At(0, column), y = m.At(1, column), z = m.At(2, column);
-            const float s2 = x * x + y * y + z * z;
-            inverseScale2[column] = s2 > 1e-12f ? 1 / s2 : 0;
-        }
-        for (const MeshVertex& v : used) vertices.push_back(Transform(v, m, inverseScale2));
+        const InstanceTransform transform(m);
+        vertices.resize(vertices.size() + used.size());
+        MeshVertex* out = vertices.data() + base;
+        for (const MeshVertex& v : used) transform.Apply(v, *out++);
         for (auto it = first; it != last; ++it) indices.push_back(base + (*it - *lowest));
     }
     runs.push_back(run);
