@@ -16,6 +16,7 @@
 #include "platform/AnimationSystem.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ModelLoader.h"
 #include "platform/Scene.h"
@@ -187,6 +188,42 @@ fs::path WriteFixture(const fs::path& folder, Form form, Fixture f)
         return folder / "knight.glb";
     }
     return {};
+}
+
+// Appends 16-bit indices to the fixture's buffer; returns their accessor.
+int AddIndices(Fixture& f, const std::vector<std::uint16_t>& indices)
+{
+    while (f.bin.size() % 4 != 0) f.bin.push_back('\0');
+    const std::size_t bytes = indices.size() * sizeof(std::uint16_t);
+    f.document["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", f.bin.size()}, {"byteLength", bytes}});
+    f.bin.append(reinterpret_cast<const char*>(indices.data()), bytes);
+    f.document["buffers"][0]["byteLength"] = f.bin.size();
+    f.document["accessors"].push_back({{"bufferView", f.document["bufferViews"].size() - 1},
+                                       {"componentType", 5123}, {"type", "SCALAR"}, {"count", indices.size()}});
+    return static_cast<int>(f.document["accessors"].size() - 1);
+}
+
+// The fixture's box mesh with a third primitive in a green material, and a stand-in (mesh 1,
+// named by the box's extras) that lists its parts in another order and has none in green: first
+// the file's z = 3 face (two triangles) without a material, then one triangle of the z = 0 face
+// in red.
+Fixture MakeStandInFixture()
+{
+    Fixture f = MakeFixture();
+    json& box = f.document["meshes"][0];
+    const json positions = box["primitives"][0]["attributes"];
+    const json boxIndices = box["primitives"][0]["indices"];
+    f.document["materials"].push_back(
+        {{"name", "Green"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0, 1, 0, 1}}}}});
+    box["primitives"].push_back({{"attributes", positions}, {"indices", boxIndices}, {"material", 1}});
+    box["extras"] = {{"coarse", 1}};
+    const int back = AddIndices(f, {4, 5, 7, 4, 7, 6});
+    const int front = AddIndices(f, {0, 2, 3});
+    f.document["meshes"].push_back({{"name", "Box_coarse"},
+                                    {"primitives",
+                                     {{{"attributes", positions}, {"indices", back}},
+                                      {{"attributes", positions}, {"indices", front}, {"material", 0}}}}});
+    return f;
 }
 
 void ExpectNear(Vector3 actual, Vector3 expected)
@@ -371,6 +408,92 @@ TEST(ModelLoader, BrokenFilesGiveAnErrorNamingThem)
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(ModelLoader, AStandInNamedByAMeshLinesUpWithItsMaterials)
+{
+    LogCapture log;
+    std::string error;
+    const fs::path path = WriteFixture(TestFolder(), Form::Binary, MakeStandInFixture());
+    const auto model = ModelLoader::Load(path.string(), error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(log.Count(LogLevel::Warn), 0);
+    ASSERT_EQ(model->meshes.size(), 1u) << "the stand-in is no mesh of its own";
+    const Mesh& mesh = *model->meshes[0].mesh;
+    ASSERT_EQ(mesh.subMeshes.size(), 3u);
+    ASSERT_TRUE(mesh.coarse);
+    const Mesh& coarse = *mesh.coarse;
+    EXPECT_EQ(coarse.name, "Box_coarse");
+    EXPECT_EQ(coarse.coarse, nullptr);
+
+    // Slot for slot with the box's materials (red, none, green), so the renderer's materials fit
+    // both: red gets the z = 0 triangle, the unnamed material the z = 3 face, green nothing.
+    struct Slot {
+        std::uint32_t firstIndex, indexCount;
+        float z;
+    };
+    const Slot slots[] = {{0, 3, 0}, {3, 6, 3}, {9, 0, 0}};
+    ASSERT_EQ(coarse.subMeshes.size(), std::size(slots));
+    ASSERT_EQ(coarse.indices.size(), 9u);
+    ASSERT_EQ(coarse.normals.size(), coarse.positions.size());
+    for (std::size_t k = 0; k < std::size(slots); ++k) {
+        SCOPED_TRACE("slot " + std::to_string(k));
+        EXPECT_EQ(coarse.subMeshes[k].firstIndex, slots[k].firstIndex);
+        EXPECT_EQ(coarse.subMeshes[k].indexCount, slots[k].indexCount);
+        for (std::uint32_t i = slots[k].firstIndex; i < slots[k].firstIndex + slots[k].indexCount; ++i) {
+            ASSERT_LT(coarse.indices[i], coarse.positions.size());
+            EXPECT_EQ(coarse.positions[coarse.indices[i]].z, slots[k].z);
+        }
+    }
+    ExpectNear(coarse.bounds.min, {-1, 0, 0});
+    ExpectNear(coarse.bounds.max, {0, 2, 3});
+
+    // Scene objects share the mesh, and with it the stand-in.
+    Scene scene;
+    GameObject& root = ModelLoader::Instantiate(*model, scene);
+    EXPECT_EQ(root.FindChild("Body/Arm")->GetComponent<MeshRenderer>()->mesh->coarse, mesh.coarse);
+}
+
+TEST(ModelLoader, AStandInThatDoesNotFitIsDroppedAndTheModelStillLoads)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> change;   // to the stand-in fixture
+    };
+    const Case cases[] = {
+        {"an index past the meshes", [](Fixture& f) { f.document["meshes"][0]["extras"]["coarse"] = 2; }},
+        {"a negative index", [](Fixture& f) { f.document["meshes"][0]["extras"]["coarse"] = -1; }},
+        {"a name instead of an index", [](Fixture& f) { f.document["meshes"][0]["extras"]["coarse"] = "Box_coarse"; }},
+        {"the mesh itself", [](Fixture& f) { f.document["meshes"][0]["extras"]["coarse"] = 0; }},
+        {"a material the full mesh does not use",
+         [](Fixture& f) {
+             f.document["materials"].push_back({{"name", "Gold"}});
+             f.document["meshes"][1]["primitives"][1]["material"] = 2;
+         }},
+        {"a primitive of lines", [](Fixture& f) { f.document["meshes"][1]["primitives"][0]["mode"] = 1; }},
+        {"a primitive without positions",
+         [](Fixture& f) { f.document["meshes"][1]["primitives"][0]["attributes"].erase("POSITION"); }},
+        {"an index past its vertices",
+         [](Fixture& f) { f.document["meshes"][1]["primitives"][1]["indices"] = AddIndices(f, {0, 1, 99}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f = MakeStandInFixture();
+        c.change(f);
+        const fs::path path = WriteFixture(TestFolder(), Form::Binary, f);
+        LogCapture log;
+        std::string error;
+        const auto model = ModelLoader::Load(path.string(), error);
+        ASSERT_TRUE(model) << error;
+        EXPECT_TRUE(error.empty()) << error;
+        const Mesh& mesh = *model->meshes.at(0).mesh;
+        EXPECT_EQ(mesh.coarse, nullptr);
+        EXPECT_EQ(mesh.subMeshes.size(), 3u);
+        EXPECT_EQ(mesh.positions.size(), 36u + 8u + 36u) << "the full mesh is whole";
+        EXPECT_EQ(log.Count(LogLevel::Warn), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warn, path.string()));
+        EXPECT_EQ(model->clips.size(), 2u) << "what comes after the meshes is read as well";
     }
 }
 

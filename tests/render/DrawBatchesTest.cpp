@@ -123,5 +123,72 @@ TEST(DrawBatches, LeavesOutWhatLiesOutsideTheViewVolumeBeyondItsMargin)
     EXPECT_EQ(batches.Active()[0]->instances.size(), std::size(cases));
 }
 
+TEST(DrawBatches, FarRenderersAreDrawnWithTheirMeshesStandIns)
+{
+    SceneFixture f;
+    auto full = BoxMesh({1, 1, 1});
+    full->subMeshes = {{0, 12}, {12, 12}, {24, 12}};
+    // Slot for slot with the full mesh; nothing in the second material, so that slot draws nothing.
+    auto coarse = BoxMesh({1, 1, 1});
+    coarse->subMeshes = {{0, 18}, {18, 0}, {18, 18}};
+    full->coarse = coarse;
+    const auto bare = BoxMesh({1, 1, 1});
+    const std::vector<std::shared_ptr<const Material>> materials = {
+        MakeMaterial({1, 0, 0, 1}), MakeMaterial({0, 0, 1, 1}), MakeMaterial({0, 1, 0, 1})};
+    GameObject& doubled = f.scene.CreateObject("doubled");
+    doubled.transform().SetLocalScale({2, 2, 2});
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Mesh> mesh;
+        Vector3 at;   // local position
+        GameObject* parent;
+        Vector3 world;
+        bool standIn;
+    };
+    const Case cases[] = {
+        {"near", full, {0, 0, 10}, nullptr, {0, 0, 10}, false},
+        {"far", full, {3, 0, 40}, nullptr, {3, 0, 40}, true},
+        {"near in its parent, far in the world", full, {0, 0, 15}, &doubled, {0, 0, 30}, true},
+        {"far, without a stand-in", bare, {0, 0, 400}, nullptr, {0, 0, 400}, false},
+    };
+    for (const Case& c : cases) f.AddMesh(c.name, c.mesh, nullptr, c.at, c.parent).materials = materials;
+
+    // The meshes a case's renderer is drawn with, one per batch holding it.
+    const auto drawnWith = [](const DrawBatches& batches, const Case& c) {
+        std::vector<const Mesh*> meshes;
+        for (const DrawBatch* batch : batches.Active())
+            for (const Matrix4x4& m : batch->instances)
+                if ((Translation(m) - c.world).SqrMagnitude() < 1e-6f) meshes.push_back(batch->mesh.get());
+        return meshes;
+    };
+    DrawBatches batches;
+    batches.Collect(f.scene, {}, FarDetail{{0, 0, 0}, 25});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<const Mesh*> meshes = drawnWith(batches, c);
+        // The stand-in's empty slot draws nothing; the bare box is one submesh.
+        const std::size_t slots = c.standIn ? 2 : c.mesh->subMeshes.empty() ? 1 : 3;
+        EXPECT_EQ(meshes, std::vector<const Mesh*>(slots, c.standIn ? coarse.get() : c.mesh.get()));
+    }
+    // The stand-in's slots keep the renderers' materials of the same slots.
+    for (const DrawBatch* batch : batches.Active()) {
+        if (batch->mesh != coarse) continue;
+        EXPECT_NE(batch->subMesh, 1u);
+        EXPECT_EQ(batch->material, materials.at(batch->subMesh));
+    }
+
+    // Without a far detail, or with it but an eye far from everything, nothing switches.
+    for (const FarDetail& none : {FarDetail{}, FarDetail{{0, 0, 1e6f}}}) {
+        batches.Collect(f.scene, {}, none);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<const Mesh*> meshes = drawnWith(batches, c);
+            ASSERT_FALSE(meshes.empty());
+            EXPECT_EQ(std::count(meshes.begin(), meshes.end(), c.mesh.get()), std::ssize(meshes));
+        }
+    }
+}
+
 } // namespace
 } // namespace gw::test

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "render/GlContext.h"
 #include "render/RenderTarget.h"
@@ -37,7 +40,12 @@ public:
         const std::string content = ImagesFolder() + "/content";
         std::filesystem::create_directories(content + "/sprites");
         const unsigned char quads[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-        ASSERT_TRUE(stbi_write_png((content + "/sprites/quads.png").c_str(), 2, 2, 4, quads, 8));
+        // Every test runs in a process of its own, many at once, all sharing this folder: the
+        // picture is written aside and renamed into place, so no test reads it half written.
+        const std::string quadsPath = content + "/sprites/quads.png";
+        const std::string written = quadsPath + "." + std::to_string(getpid());
+        ASSERT_TRUE(stbi_write_png(written.c_str(), 2, 2, 4, quads, 8));
+        std::filesystem::rename(written, quadsPath);
         renderer = std::make_unique<Renderer>(context->Dialect(), content);
         target = std::make_unique<RenderTarget>(FrameWidth, FrameHeight);
         ASSERT_TRUE(target->Complete());

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace gw::gen;
 
@@ -48,6 +49,21 @@ const Loaded& Load(const std::string& name)
         it = cache.emplace(name, Loaded{std::move(built), std::move(glb)}).first;
     }
     return it->second;
+}
+
+int MeshTriangles(const GltfProbe& probe, int mesh)
+{
+    int n = 0;
+    for (const auto& prim : probe.model.meshes[std::size_t(mesh)].primitives)
+        n += int(probe.model.accessors[std::size_t(prim.indices)].count / 3);
+    return n;
+}
+
+std::set<int> MeshMaterials(const GltfProbe& probe, int mesh)
+{
+    std::set<int> materials;
+    for (const auto& prim : probe.model.meshes[std::size_t(mesh)].primitives) materials.insert(prim.material);
+    return materials;
 }
 
 bool Loops(const std::string& clip)
@@ -228,4 +244,61 @@ TEST(Models, WaterSurfacesAreMarkedAsWaterAndNothingElseIs)
     };
     for (const char* name : {"water_plane", "waterfall"}) EXPECT_TRUE(marked(name)) << name;
     for (const char* name : {"keep", "flame", "banner", "human_heavy"}) EXPECT_FALSE(marked(name)) << name;
+}
+
+TEST(Models, UnitPartsLinkLighterStandInsInTheirOwnMaterials)
+{
+    for (const UnitCase& u : Units) {
+        SCOPED_TRACE(u.name);
+        const Loaded& m = Load(u.name);
+        GltfProbe probe(m.glb);
+        ASSERT_TRUE(probe.ok) << probe.error;
+        const auto& meshes = probe.model.meshes;
+        std::set<int> standIns;
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            if (!meshes[i].extras.Has("coarse")) continue;
+            SCOPED_TRACE(meshes[i].name);
+            const tinygltf::Value& link = meshes[i].extras.Get("coarse");
+            ASSERT_TRUE(link.IsInt());
+            const int coarse = link.Get<int>();
+            ASSERT_GE(coarse, 0);
+            ASSERT_LT(coarse, int(meshes.size()));
+            ASSERT_NE(coarse, int(i));
+            EXPECT_EQ(meshes[std::size_t(coarse)].name, meshes[i].name + "_coarse");
+            EXPECT_FALSE(meshes[std::size_t(coarse)].extras.Has("coarse")) << "the loader follows one link only";
+            EXPECT_LT(MeshTriangles(probe, coarse), MeshTriangles(probe, int(i)));
+            // The loader drops a stand-in with a material its part lacks: the renderer's materials
+            // are the part's.
+            const std::set<int> own = MeshMaterials(probe, int(i));
+            for (int material : MeshMaterials(probe, coarse))
+                EXPECT_EQ(own.count(material), 1u) << probe.model.materials.at(std::size_t(material)).name;
+            standIns.insert(coarse);
+        }
+        EXPECT_FALSE(standIns.empty());
+        // Drawn in their parts' place only, never by a node of their own.
+        int full = 0, far = 0;
+        for (const auto& node : probe.model.nodes) {
+            if (node.mesh < 0) continue;
+            EXPECT_EQ(standIns.count(node.mesh), 0u) << node.name;
+            const auto& extras = probe.model.meshes[std::size_t(node.mesh)].extras;
+            full += MeshTriangles(probe, node.mesh);
+            far += MeshTriangles(probe, extras.Has("coarse") ? extras.Get("coarse").Get<int>() : node.mesh);
+        }
+        EXPECT_EQ(m.built.manifest.at("coarseTriangles").get<int>(), far);
+        // Crowds are the point: a far unit should cost well under its full triangles.
+        EXPECT_LE(3 * far, 2 * full);
+    }
+}
+
+TEST(Models, PropsHaveNoStandIns)
+{
+    for (const std::string& name : ModelNames()) {
+        const Loaded& m = Load(name);
+        if (m.built.manifest.at("kind") != "prop") continue;
+        SCOPED_TRACE(name);
+        GltfProbe probe(m.glb);
+        ASSERT_TRUE(probe.ok) << probe.error;
+        for (const auto& mesh : probe.model.meshes) EXPECT_FALSE(mesh.extras.IsObject()) << mesh.name;
+        EXPECT_FALSE(m.built.manifest.contains("coarseTriangles"));
+    }
 }
