@@ -246,7 +246,7 @@ TEST(Models, WaterSurfacesAreMarkedAsWaterAndNothingElseIs)
     for (const char* name : {"keep", "flame", "banner", "human_heavy"}) EXPECT_FALSE(marked(name)) << name;
 }
 
-TEST(Models, UnitPartsLinkLighterStandInsInTheirOwnMaterials)
+TEST(Models, UnitPartsLinkChainsOfLighterStandInsInTheirOwnMaterials)
 {
     for (const UnitCase& u : Units) {
         SCOPED_TRACE(u.name);
@@ -254,39 +254,47 @@ TEST(Models, UnitPartsLinkLighterStandInsInTheirOwnMaterials)
         GltfProbe probe(m.glb);
         ASSERT_TRUE(probe.ok) << probe.error;
         const auto& meshes = probe.model.meshes;
+        const auto link = [&](int mesh) {
+            const auto& extras = meshes[std::size_t(mesh)].extras;
+            if (!extras.Has("coarse")) return -1;
+            const tinygltf::Value& value = extras.Get("coarse");
+            EXPECT_TRUE(value.IsInt());
+            return value.IsInt() ? value.Get<int>() : -1;
+        };
         std::set<int> standIns;
-        for (std::size_t i = 0; i < meshes.size(); ++i) {
-            if (!meshes[i].extras.Has("coarse")) continue;
-            SCOPED_TRACE(meshes[i].name);
-            const tinygltf::Value& link = meshes[i].extras.Get("coarse");
-            ASSERT_TRUE(link.IsInt());
-            const int coarse = link.Get<int>();
-            ASSERT_GE(coarse, 0);
-            ASSERT_LT(coarse, int(meshes.size()));
-            ASSERT_NE(coarse, int(i));
-            EXPECT_EQ(meshes[std::size_t(coarse)].name, meshes[i].name + "_coarse");
-            EXPECT_FALSE(meshes[std::size_t(coarse)].extras.Has("coarse")) << "the loader follows one link only";
-            EXPECT_LT(MeshTriangles(probe, coarse), MeshTriangles(probe, int(i)));
+        int full = 0, coarse = 0, last = 0;
+        for (const auto& node : probe.model.nodes) {
+            if (node.mesh < 0) continue;
+            SCOPED_TRACE(node.name);
+            const std::string part = meshes[std::size_t(node.mesh)].name;
             // The loader drops a stand-in with a material its part lacks: the renderer's materials
             // are the part's.
-            const std::set<int> own = MeshMaterials(probe, int(i));
-            for (int material : MeshMaterials(probe, coarse))
-                EXPECT_EQ(own.count(material), 1u) << probe.model.materials.at(std::size_t(material)).name;
-            standIns.insert(coarse);
+            const std::set<int> own = MeshMaterials(probe, node.mesh);
+            int at = node.mesh, steps = 0;
+            full += MeshTriangles(probe, at);
+            for (int next = link(at); next >= 0; at = next, next = link(at)) {
+                ASSERT_LT(next, int(meshes.size()));
+                ASSERT_NE(next, at);
+                ASSERT_LT(++steps, 3) << "a coarse part, then a block, and no more";
+                const std::string name = meshes[std::size_t(next)].name;
+                EXPECT_TRUE(name == part + "_coarse" || name == part + "_block") << name;
+                EXPECT_LT(MeshTriangles(probe, next), MeshTriangles(probe, at));
+                for (int material : MeshMaterials(probe, next))
+                    EXPECT_EQ(own.count(material), 1u) << probe.model.materials.at(std::size_t(material)).name;
+                if (steps == 1) coarse += MeshTriangles(probe, next);
+                standIns.insert(next);
+            }
+            if (steps == 0) coarse += MeshTriangles(probe, at);
+            last += MeshTriangles(probe, at);
         }
         EXPECT_FALSE(standIns.empty());
         // Drawn in their parts' place only, never by a node of their own.
-        int full = 0, far = 0;
-        for (const auto& node : probe.model.nodes) {
-            if (node.mesh < 0) continue;
-            EXPECT_EQ(standIns.count(node.mesh), 0u) << node.name;
-            const auto& extras = probe.model.meshes[std::size_t(node.mesh)].extras;
-            full += MeshTriangles(probe, node.mesh);
-            far += MeshTriangles(probe, extras.Has("coarse") ? extras.Get("coarse").Get<int>() : node.mesh);
-        }
-        EXPECT_EQ(m.built.manifest.at("coarseTriangles").get<int>(), far);
+        for (const auto& node : probe.model.nodes) EXPECT_EQ(standIns.count(node.mesh), 0u) << node.name;
+        EXPECT_EQ(m.built.manifest.at("coarseTriangles").get<int>(), coarse);
+        EXPECT_EQ(m.built.manifest.at("blockTriangles").get<int>(), last);
         // Crowds are the point: a far unit should cost well under its full triangles.
-        EXPECT_LE(3 * far, 2 * full);
+        EXPECT_LE(3 * coarse, 2 * full);
+        EXPECT_LE(2 * last, full);
     }
 }
 
