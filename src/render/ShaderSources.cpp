@@ -81,7 +81,9 @@ void main()
     vec4 albedo = uBaseColor * aColor;
     float fog = clamp((length(toEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fog *= fog;
-    vec3 ambient = albedo.rgb * uAmbient + uEmissive * Flicker(uTime, model[3].xyz);
+    vec3 ambient = albedo.rgb * uAmbient;
+    // The same for every vertex of a draw, so the branch is free; the sines are not.
+    if (uEmissive != vec3(0.0)) ambient += uEmissive * Flicker(uTime, model[3].xyz);
     vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
     vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
     vec3 shadowAt = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
