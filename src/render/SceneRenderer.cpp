@@ -80,13 +80,14 @@ SceneRenderer::SceneRenderer(GlDialect dialect_) : dialect(dialect_)
 
 SceneRenderer::~SceneRenderer() = default;
 
-ShaderProgram& SceneRenderer::Lit(int variant)
+ShaderProgram& SceneRenderer::Lit(int variant, bool merged)
 {
-    auto& slot = lit[static_cast<std::size_t>(variant)];
+    auto& slot = lit[LitSlot(variant, merged)];
     if (!slot) {
         std::vector<std::string> defines;
         if (variant == Water) defines.emplace_back("WATER");
         if (variant == Distant) defines.emplace_back("DISTANT");
+        if (merged) defines.emplace_back("MERGED");
         std::string error;
         slot = std::make_unique<ShaderProgram>(
             ShaderProgram::Build(dialect, "lit", shaders::LitVertex, shaders::LitFragment, defines, error));
@@ -377,21 +378,24 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const Bounds& bounds = active[b]->mesh->bounds;
         return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
     };
-    // Stand-ins are small too, and drawn first together, their program switched to once.
+    // Stand-ins and merged parts are small too, and drawn first in groups, so each program is
+    // switched to about once.
+    const auto merged = [&](std::size_t b) { return mergedRunOf[b] != NotMerged; };
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) {
         if (active[a]->standIn != active[b]->standIn) return active[a]->standIn;
+        if (merged(a) != merged(b)) return merged(a);
         return size(a) < size(b);
     });
-    std::array<bool, 2> prepared{};   // Plain, Distant: this frame's uniforms are set
+    std::array<bool, LitSlots> prepared{};   // this frame's uniforms are set
     ShaderProgram* current = nullptr;
     for (std::size_t b : opaqueOrder) {
         const DrawBatch& batch = *active[b];
         if (batch.Transparent()) continue;
         const Variant variant = batch.standIn ? Distant : Plain;
-        ShaderProgram& program = Lit(variant);
+        ShaderProgram& program = Lit(variant, merged(b));
         if (!program) return;
         if (&program != current) {
-            if (!std::exchange(prepared[variant == Distant], true)) {
+            if (!std::exchange(prepared[LitSlot(variant, merged(b))], true)) {
                 SetFrameUniforms(program, frame);
             } else {
                 program.Use();

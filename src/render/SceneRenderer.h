@@ -79,7 +79,10 @@ private:
     struct Frame;
     enum Variant { Plain = 0, Water = 1, Distant = 2 };
 
-    ShaderProgram& Lit(int variant);
+    // Merged geometry (MergedGeometry) comes in world space and gets programs of its own.
+    ShaderProgram& Lit(int variant, bool merged = false);
+    static constexpr std::size_t LitSlots = 6;
+    static std::size_t LitSlot(int variant, bool merged) { return static_cast<std::size_t>(variant) * 2 + (merged ? 1 : 0); }
     Sun SunOf(const Light* light) const;
     void UploadInstances(const Frame& frame);
     void MergeForLitPass();
@@ -98,7 +101,7 @@ private:
 
     GlDialect dialect;
     bool ready = true;
-    std::array<std::unique_ptr<ShaderProgram>, 3> lit;   // by Variant; built on first use
+    std::array<std::unique_ptr<ShaderProgram>, LitSlots> lit;   // by LitSlot; built on first use
     ShaderProgram shadow;
     ShaderProgram sky;
     DrawBatches batches;

@@ -64,6 +64,12 @@ float Flicker(float t, vec3 at)
 
 void main()
 {
+#ifdef MERGED
+    // Merged parts arrive in world space, their normals unit length.
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    vec3 standsAt = vec3(0.0);
+#else
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // Inverse transpose of a rotation-and-scale matrix: each column divided by its squared length.
@@ -72,6 +78,8 @@ void main()
     vec3 normal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
     float len = length(normal);
     normal = len > 0.0 ? normal / len : vec3(0.0, 1.0, 0.0);
+    vec3 standsAt = model[3].xyz;
+#endif
 #ifdef WATER
     float swell = 0.05 * sin(world.x * 0.9 + uTime * 1.3) * cos(world.z * 0.7 + uTime * 1.1);
     world.xyz += normal * swell;
@@ -83,7 +91,7 @@ void main()
     fog *= fog;
     vec3 ambient = albedo.rgb * uAmbient;
     // The same for every vertex of a draw, so the branch is free; the sines are not.
-    if (uEmissive != vec3(0.0)) ambient += uEmissive * Flicker(uTime, model[3].xyz);
+    if (uEmissive != vec3(0.0)) ambient += uEmissive * Flicker(uTime, standsAt);
     vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
     vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
     vec3 shadowAt = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
