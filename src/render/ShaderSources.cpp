@@ -4,7 +4,8 @@ namespace gw::shaders {
 
 // Lighting is done per vertex: the game's meshes are low-poly and flat-shaded (MeshCache gives
 // every face its own vertices and normal), so a face's light is the same at each of its corners,
-// and only the shadow, the fog blend and the encoding are left per pixel. On a software
+// and only the shadow is left per pixel: the fog blend and the encoding are done per vertex, for
+// both the shadowed and the sunlit colour, and the pixel picks one. On a software
 // rasteriser that is most of a frame's cost saved. Water alone is lit per pixel, for its ripples
 // (its fog is then per vertex, before the glint: the lakes are small).
 // The fire flicker's phase comes from where the instance stands, so flames do not pulse together.
@@ -100,6 +101,12 @@ void main()
     vAmbient.rgb = sqrt(clamp(vAmbient.rgb + vDirect * lit, 0.0, 1.0));
 #else
     vShadow = shadowAt;
+#ifndef WATER
+    // A shadow comparison of the nearest texel is 0 or 1, so the pixel's colour is one of two:
+    // both leave here encoded, and the pixel only picks one.
+    vDirect = sqrt(clamp(vAmbient.rgb + vDirect, 0.0, 1.0));
+    vAmbient.rgb = sqrt(clamp(vAmbient.rgb, 0.0, 1.0));
+#endif
 #endif
 #ifdef WATER
     vWorld = world.xyz;
@@ -152,12 +159,18 @@ vec3 Encode(vec3 linear)
     return sqrt(clamp(linear, 0.0, 1.0));
 }
 
+#ifndef WATER
+void main()
+{
+    // Encoded colours in shadow and in sunlight (see the vertex shader).
+    fragColor = vec4(mix(vAmbient.rgb, vDirect, Shadow(vShadow)), vAmbient.a);
+}
+#else
 void main()
 {
     float alpha = vAmbient.a;
     float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Shadow(vShadow) : 0.0;
-    vec3 color = vAmbient.rgb + vDirect * lit;
-#ifdef WATER
+    vec3 color;
     // Two travelling ripples tilt the normal; the glint and a view-angle (Fresnel) term brighten it.
     vec2 p = vWorld.xz + vec2(vWorld.y);
     vec3 ripple = vec3(sin(p.x * 2.1 + uTime * 1.7) + sin(p.y * 1.3 - uTime * 2.3), 0.0,
@@ -177,9 +190,9 @@ void main()
     glint *= glint;   // to the 64th
     color += uLightColor * glint * 0.8 * (lit > 0.0 ? 1.0 : 0.2);
     color = mix(color, uFogColor, 0.25 * fresnel);
-#endif
     fragColor = vec4(Encode(color), alpha);
 }
+#endif
 #endif
 )";
 
