@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "render/ShaderSources.h"
+#include "render/SkyGrid.h"
 #include "render/StreamBuffer.h"
 
 namespace gw {
@@ -69,8 +70,14 @@ SceneRenderer::SceneRenderer(GlDialect dialect_) : dialect(dialect_)
 {
     std::string error;
     shadow = ShaderProgram::Build(dialect, "shadow", shaders::ShadowVertex, shaders::ShadowFragment, {}, error);
-    if (shadow) sky = ShaderProgram::Build(dialect, "sky", shaders::SkyVertex, shaders::SkyFragment, {}, error);
-    if (!shadow || !sky) {
+    const std::string skyVertex = std::string(shaders::SkyColor) + shaders::SkyVertex;
+    const std::string skyFragment = std::string(shaders::SkyColor) + shaders::SkyFragment;
+    std::vector<std::string> skyDefines = {"SKY_COLUMNS " + std::to_string(SkyGridColumns),
+                                           "SKY_ROWS " + std::to_string(SkyGridRows)};
+    if (shadow) sky = ShaderProgram::Build(dialect, "sky", skyVertex, skyFragment, skyDefines, error);
+    skyDefines.emplace_back("SUN");
+    if (sky) sun = ShaderProgram::Build(dialect, "sun", skyVertex, skyFragment, skyDefines, error);
+    if (!shadow || !sky || !sun) {
         Log::Error("RENDER: %s", error.c_str());
         ready = false;
     }
@@ -428,6 +435,19 @@ int SceneRenderer::SkyFloor(const Frame& frame) const
     return std::clamp(static_cast<int>(row), 0, frame.height);
 }
 
+void SceneRenderer::SetSkyUniforms(ShaderProgram& program, const Frame& frame)
+{
+    program.Use();
+    program.Set("uRight", frame.cameraRotation * Vector3::Right() * (frame.tanHalfY * frame.aspect));
+    program.Set("uUp", frame.cameraRotation * Vector3::Up() * frame.tanHalfY);
+    program.Set("uForward", frame.cameraForward);
+    program.Set("uZenith", frame.sun.zenith);
+    program.Set("uHorizon", frame.sun.horizon);
+    program.Set("uGround", frame.sun.ground);
+    program.Set("uSunColor", frame.sun.color);
+    program.Set("uLightDirection", frame.sun.direction);
+}
+
 void SceneRenderer::SkyPass(const Frame& frame)
 {
     // Below the horizon the ground covers the picture; the sky there would only be depth-tested away.
@@ -438,19 +458,29 @@ void SceneRenderer::SkyPass(const Frame& frame)
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    sky.Use();
-    const float tanX = frame.tanHalfY * frame.aspect;
-    sky.Set("uRight", frame.cameraRotation * Vector3::Right() * tanX);
-    sky.Set("uUp", frame.cameraRotation * Vector3::Up() * frame.tanHalfY);
-    sky.Set("uForward", frame.cameraForward);
-    sky.Set("uZenith", frame.sun.zenith);
-    sky.Set("uHorizon", frame.sun.horizon);
-    sky.Set("uGround", frame.sun.ground);
-    sky.Set("uSunColor", frame.sun.color);
-    sky.Set("uLightDirection", frame.sun.direction);
     glBindVertexArray(emptyVertexArray.Name());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    SkyView view;
+    view.forward = frame.cameraForward;
+    view.right = frame.cameraRotation * Vector3::Right();
+    view.up = frame.cameraRotation * Vector3::Up();
+    view.tanHalfX = frame.tanHalfY * frame.aspect;
+    view.tanHalfY = frame.tanHalfY;
+    const float bottom = static_cast<float>(floor) / static_cast<float>(frame.height) * 2 - 1;
+
+    SetSkyUniforms(sky, frame);
+    const std::array<float, SkyGridRows + 1> rows = SkyRowLines(view, bottom);
+    glUniform1fv(sky.Location("uRows"), static_cast<GLsizei>(rows.size()), rows.data());
+    glDrawArrays(GL_TRIANGLES, 0, SkyGridColumns * SkyGridRows * 6);
     ++stats.drawCalls;
+
+    if (const std::optional<ScreenBox> box = SunDiscBox(view, -frame.sun.direction, bottom)) {
+        SetSkyUniforms(sun, frame);
+        const float corners[4] = {box->left, box->bottom, box->right, box->top};
+        sun.Set("uBox", corners);
+        sun.Set("uSunDisc", Vector2{SunDiscOuterCos, SunDiscInnerCos});
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats.drawCalls;
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

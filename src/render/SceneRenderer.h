@@ -4,7 +4,8 @@
 //                   do not shadow themselves and a ground sheet casts nothing)
 //   2. opaque pass  instanced draws of every batch, lit per vertex (flat faces get their own
 //                   corners), with shadow, fog and the fire flicker of emissive materials
-//   3. sky          a gradient with the sun, on the pixels nothing covered
+//   3. sky          a gradient with the sun's glow, coloured at the vertices of a coarse grid, and
+//                   the sun's disc in a small box of its own, on the pixels nothing covered
 //   4. transparent  water and other blended surfaces, farthest first, without depth writes
 // into the framebuffer bound when Draw is called. Renderers whose box lies outside the camera's
 // view, widened by SceneLook::cullMarginMeters, are left out of both passes. Reads the scene; changes nothing in it.
@@ -88,6 +89,7 @@ private:
     void MergeForLitPass();
     void ShadowPass(Frame& frame);
     void OpaquePass(Frame& frame);
+    void SetSkyUniforms(ShaderProgram& program, const Frame& frame);
     void SkyPass(const Frame& frame);
     int SkyFloor(const Frame& frame) const;
     void TransparentPass(Frame& frame);
@@ -103,7 +105,8 @@ private:
     bool ready = true;
     std::array<std::unique_ptr<ShaderProgram>, LitSlots> lit;   // by LitSlot; built on first use
     ShaderProgram shadow;
-    ShaderProgram sky;
+    ShaderProgram sky;                           // the grid
+    ShaderProgram sun;                           // the disc
     DrawBatches batches;
     MeshCache meshes;
     GlObject instanceBuffer;

@@ -219,46 +219,86 @@ void main()
 }
 )";
 
-// One triangle that covers the screen at the far plane; drawn after the opaque pass with depth
-// testing, so only pixels that nothing covered pay for it.
-const char* const SkyVertex = R"(
-uniform vec3 uRight;      // camera axes scaled by the half-extents of the view at distance 1
-uniform vec3 uUp;
-uniform vec3 uForward;
-
-out vec3 vDirection;
-
-void main()
-{
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vDirection = uForward + uRight * corner.x + uUp * corner.y;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-const char* const SkyFragment = R"(
-in vec3 vDirection;
-
+// The sky's colour in direction `d` (unit), linear: the gradient from the horizon up, and the sun's
+// glow. Computed at the grid's corners, and in the disc's few pixels.
+const char* const SkyColor = R"(
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunColor;
 uniform vec3 uLightDirection;
 
+vec3 Sky(vec3 d)
+{
+    float up = d.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
+    // The glow: its power of 12 by squaring, as powers are dear on a software rasteriser.
+    float sun = max(dot(d, -uLightDirection), 0.0);
+    float s4 = sun * sun;
+    s4 *= s4;
+    return color + uSunColor * (s4 * s4 * s4 * 0.25);
+}
+)";
+
+// The sky is coloured per vertex, on a grid over the part of the picture that can see sky (row
+// lines in uRows, SkyGrid.h), at the far plane: drawn after the opaque pass with depth testing, its
+// pixels only take the blend of their corners, already encoded, and only where nothing covered
+// them. The sun's disc is too small for the grid: variant SUN draws a box around it (uBox) whose
+// pixels inside the disc are worked out in full; outside it they leave the grid's colour alone.
+const char* const SkyVertex = R"(
+uniform vec3 uRight;      // camera axes scaled by the half-extents of the view at distance 1
+uniform vec3 uUp;
+uniform vec3 uForward;
+#ifdef SUN
+uniform vec4 uBox;        // screen: left, bottom, right, top
+out vec3 vDirection;
+#else
+uniform float uRows[SKY_ROWS + 1];
+out vec3 vColor;          // encoded
+#endif
+
+void main()
+{
+#ifdef SUN
+    vec2 corner = vec2((gl_VertexID & 1) == 0 ? uBox.x : uBox.z, gl_VertexID < 2 ? uBox.y : uBox.w);
+#else
+    // Two triangles a cell, the cells row by row from the bottom left.
+    int cell = gl_VertexID / 6;
+    int k = gl_VertexID - cell * 6;
+    ivec2 at = ivec2(cell % SKY_COLUMNS, cell / SKY_COLUMNS);
+    at += ivec2(k == 1 || k == 4 || k == 5 ? 1 : 0, k == 2 || k == 3 || k == 5 ? 1 : 0);
+    vec2 corner = vec2(float(at.x) * (2.0 / float(SKY_COLUMNS)) - 1.0, uRows[at.y]);
+#endif
+    vec3 direction = uForward + uRight * corner.x + uUp * corner.y;
+#ifdef SUN
+    vDirection = direction;
+#else
+    vColor = sqrt(clamp(Sky(normalize(direction)), 0.0, 1.0));
+#endif
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+#ifdef SUN
+in vec3 vDirection;
+uniform vec2 uSunDisc;    // cosines of the angle from the sun: the disc's outer and inner edge
+#else
+in vec3 vColor;
+#endif
+
 out vec4 fragColor;
 
 void main()
 {
+#ifdef SUN
     vec3 d = normalize(vDirection);
-    float up = d.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, sqrt(up)) : mix(uHorizon, uGround, min(-up * 4.0, 1.0));
-    // The sun: a glow (its power of 12 by squaring, as powers are dear here) and a small disc.
-    float sun = max(dot(d, -uLightDirection), 0.0);
-    float s4 = sun * sun;
-    s4 *= s4;
-    float glow = s4 * s4 * s4;
-    color += uSunColor * (smoothstep(0.9992, 0.9996, sun) * 4.0 + glow * 0.25);
-    fragColor = vec4(sqrt(clamp(color, 0.0, 1.0)), 1.0);
+    float disc = smoothstep(uSunDisc.x, uSunDisc.y, dot(d, -uLightDirection));
+    if (disc <= 0.0) discard;
+    fragColor = vec4(sqrt(clamp(Sky(d) + uSunColor * (disc * 4.0), 0.0, 1.0)), 1.0);
+#else
+    fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
 
