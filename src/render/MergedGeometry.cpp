@@ -112,12 +112,6 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
     return runs.size() - 1;
 }
 
-std::size_t MergedGeometry::AddNothing()
-{
-    runs.push_back({indices.size(), 0});
-    return runs.size() - 1;
-}
-
 void MergedGeometry::Upload()
 {
     glBindVertexArray(vertexArray.Name());
@@ -127,10 +121,12 @@ void MergedGeometry::Upload()
     glBindVertexArray(0);
 }
 
-void MergedGeometry::Draw(std::size_t index) const
+bool MergedGeometry::Draw(std::size_t first, std::size_t last) const
 {
-    const Run& run = runs[index];
-    if (run.indexCount == 0) return;
+    if (first >= last || last > runs.size()) return false;
+    const std::size_t firstIndex = runs[first].firstIndex;
+    const std::size_t indexCount = runs[last - 1].firstIndex + runs[last - 1].indexCount - firstIndex;
+    if (indexCount == 0) return false;
     glBindVertexArray(vertexArray.Name());
     // The instance attributes are off in this vertex array: they read these constants.
     for (GLuint column = 0; column < 4; ++column) {
@@ -138,8 +134,9 @@ void MergedGeometry::Draw(std::size_t index) const
         identity[column] = 1;
         glVertexAttrib4fv(AttributeModel + column, identity);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(run.firstIndex * sizeof(std::uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    return true;
 }
 
 } // namespace gw

@@ -5,9 +5,10 @@
 // which for thousands of small parts outweighs the copying; large meshes and rare ones stay
 // instanced. The draw count is the same either way: one per (mesh, material) batch.
 //
-// Per frame: Begin, Add each chosen batch, Upload; then Draw each added batch in the shadow and
-// the lit passes. Merged vertices are drawn with an identity model matrix, set as the constant
-// value of the instance attributes, so every program reads them unchanged.
+// Per frame: Begin, Add each chosen batch, Upload; then Draw the added runs. Being in world space,
+// runs that share a material (or, for the shadow map, a culling) go in one draw whatever their
+// meshes. Merged vertices are drawn with an identity model matrix, set as the constant value of
+// the instance attributes, so every program reads them unchanged.
 
 #include <cstdint>
 #include <vector>
@@ -32,10 +33,11 @@ public:
     void Begin();
     // Returns the handle of the batch's run for Draw.
     std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu);
-    // A run that draws nothing, keeping handles in step with another MergedGeometry.
-    std::size_t AddNothing();
     void Upload();
-    void Draw(std::size_t run) const;
+    // Runs `first` up to (not including) `last` in one draw: they lie one after another. False
+    // when they hold nothing and nothing was drawn.
+    bool Draw(std::size_t first, std::size_t last) const;
+    std::size_t RunCount() const { return runs.size(); }
     std::size_t VertexCount() const { return vertices.size(); }
 
 private:

@@ -1,6 +1,7 @@
 #include "render/SceneRenderer.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <cmath>
 #include <string>
@@ -187,7 +188,7 @@ void SceneRenderer::UploadInstances(const Frame& frame)
 {
     staging.clear();
     firstInstanceOf.clear();
-    mergedRunOf.clear();
+    mergedBatch.clear();
     transparentRuns.clear();
     mergedShadow.Begin();
     struct Far {
@@ -204,17 +205,26 @@ void SceneRenderer::UploadInstances(const Frame& frame)
                 const Vector3 at = batch->instances[i].MultiplyPoint3x4(centre);
                 far.push_back({Vector3::Dot(at - frame.cameraPosition, frame.cameraForward), batch, i});
             }
-            mergedRunOf.push_back(NotMerged);
+            mergedBatch.push_back(false);
             continue;
         }
         const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs);
         if (MergedGeometry::Suits(*batch, gpu)) {
-            mergedRunOf.push_back(CastsShadow(*batch) ? mergedShadow.Add(*batch, meshes.Get(batch->mesh, MeshForm::Shadow))
-                                                      : mergedShadow.AddNothing());
+            mergedBatch.push_back(true);
             continue;
         }
-        mergedRunOf.push_back(NotMerged);
+        mergedBatch.push_back(false);
         staging.insert(staging.end(), batch->instances.begin(), batch->instances.end());
+    }
+    // The shadow map needs no materials: the merged casters go in two draws, one-sided ones first.
+    const auto& active = batches.Active();
+    for (bool doubleSided : {false, true}) {
+        for (std::size_t b = 0; b < active.size(); ++b) {
+            const DrawBatch& batch = *active[b];
+            if (!mergedBatch[b] || batch.material->doubleSided != doubleSided || !CastsShadow(batch)) continue;
+            mergedShadow.Add(batch, meshes.Get(batch.mesh, MeshForm::Shadow));
+        }
+        if (!doubleSided) oneSidedShadowRuns = mergedShadow.RunCount();
     }
     mergedShadow.Upload();
     std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
@@ -229,15 +239,50 @@ void SceneRenderer::UploadInstances(const Frame& frame)
     StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name(), staging.data(), staging.size(), MatrixBytes, instanceCapacity);
 }
 
-// The same batches as the shadow copies, in the same order, so their runs have the same handles.
+// Small things first and the ground last, so most of the ground's hidden pixels fail the depth
+// test before they are shaded. Stand-ins and merged parts are small too and come first, in groups
+// that share a program; merged parts of one material, whatever their meshes, share a draw.
 void SceneRenderer::MergeForLitPass()
 {
-    merged.Begin();
     const auto& active = batches.Active();
+    opaqueOrder.clear();
     for (std::size_t b = 0; b < active.size(); ++b) {
-        if (mergedRunOf[b] == NotMerged) continue;
+        if (!active[b]->Transparent()) opaqueOrder.push_back(b);
+    }
+    // A merged batch's group: the first active batch of its kind with its material, so the order
+    // is the same every frame the field is.
+    std::vector<std::size_t> group(active.size());
+    std::map<std::pair<const Material*, bool>, std::size_t> firstOfGroup;
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        group[b] = mergedBatch[b] ? firstOfGroup.try_emplace({active[b]->material.get(), active[b]->standIn}, b).first->second
+                                  : b;
+    }
+    const auto size = [&](std::size_t b) {
+        const Bounds& bounds = active[b]->mesh->bounds;
+        return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
+    };
+    const auto isMerged = [&](std::size_t b) -> bool { return mergedBatch[b]; };
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) {
+        if (active[a]->standIn != active[b]->standIn) return active[a]->standIn;
+        if (isMerged(a) != isMerged(b)) return isMerged(a);
+        if (isMerged(a) && group[a] != group[b]) return group[a] < group[b];
+        return size(a) < size(b);
+    });
+
+    merged.Begin();
+    litDraws.clear();
+    for (std::size_t b : opaqueOrder) {
         const DrawBatch& batch = *active[b];
-        merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs));
+        if (!isMerged(b)) {
+            litDraws.push_back({b, NotMerged, NotMerged});
+            continue;
+        }
+        const std::size_t run = merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs));
+        if (!litDraws.empty() && litDraws.back().firstRun != NotMerged && group[litDraws.back().batch] == group[b]) {
+            litDraws.back().lastRun = run + 1;
+        } else {
+            litDraws.push_back({b, run, run + 1});
+        }
     }
     merged.Upload();
 }
@@ -283,18 +328,25 @@ void SceneRenderer::ShadowPass(Frame& frame)
     glPolygonOffset(1.5f, 2.0f);
     shadow.Use();
     shadow.Set("uViewProjection", frame.shadow.viewProjection);
-    const auto& active = batches.Active();
-    for (std::size_t b = 0; b < active.size(); ++b) {
-        const DrawBatch& batch = *active[b];
-        if (batch.Transparent() || !CastsShadow(batch)) continue;
-        if (batch.material->doubleSided) {
+    const auto cull = [](bool doubleSided) {
+        if (doubleSided) {
             glDisable(GL_CULL_FACE);
         } else {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
         }
-        DrawActive(b, true);
+    };
+    const auto& active = batches.Active();
+    for (std::size_t b = 0; b < active.size(); ++b) {
+        const DrawBatch& batch = *active[b];
+        if (batch.Transparent() || mergedBatch[b] || !CastsShadow(batch)) continue;
+        cull(batch.material->doubleSided);
+        DrawInstances(batch, MeshForm::Shadow, firstInstanceOf[b], batch.instances.size());
     }
+    cull(false);
+    if (mergedShadow.Draw(0, oneSidedShadowRuns)) ++stats.drawCalls;
+    cull(true);
+    if (mergedShadow.Draw(oneSidedShadowRuns, mergedShadow.RunCount())) ++stats.drawCalls;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -351,18 +403,6 @@ void SceneRenderer::DrawInstances(const DrawBatch& batch, MeshForm form, std::si
     ++stats.drawCalls;
 }
 
-void SceneRenderer::DrawActive(std::size_t b, bool shadowPass)
-{
-    const DrawBatch& batch = *batches.Active()[b];
-    if (mergedRunOf[b] == NotMerged) {
-        const MeshForm form = shadowPass ? MeshForm::Shadow : batch.flat ? MeshForm::Flat : MeshForm::AsIs;
-        DrawInstances(batch, form, firstInstanceOf[b], batch.instances.size());
-        return;
-    }
-    (shadowPass ? mergedShadow : merged).Draw(mergedRunOf[b]);
-    ++stats.drawCalls;
-}
-
 void SceneRenderer::OpaquePass(Frame& frame)
 {
     glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
@@ -375,34 +415,16 @@ void SceneRenderer::OpaquePass(Frame& frame)
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     const auto& active = batches.Active();
-    // Small things first and the ground last, so most of the ground's hidden pixels fail the depth
-    // test before they are shaded.
-    opaqueOrder.clear();
-    for (std::size_t b = 0; b < active.size(); ++b) {
-        if (!active[b]->Transparent()) opaqueOrder.push_back(b);
-    }
-    const auto size = [&](std::size_t b) {
-        const Bounds& bounds = active[b]->mesh->bounds;
-        return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
-    };
-    // Stand-ins and merged parts are small too, and drawn first in groups, so each program is
-    // switched to about once.
-    const auto merged = [&](std::size_t b) { return mergedRunOf[b] != NotMerged; };
-    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) {
-        if (active[a]->standIn != active[b]->standIn) return active[a]->standIn;
-        if (merged(a) != merged(b)) return merged(a);
-        return size(a) < size(b);
-    });
     std::array<bool, LitSlots> prepared{};   // this frame's uniforms are set
     ShaderProgram* current = nullptr;
-    for (std::size_t b : opaqueOrder) {
-        const DrawBatch& batch = *active[b];
-        if (batch.Transparent()) continue;
+    for (const LitDraw& draw : litDraws) {
+        const DrawBatch& batch = *active[draw.batch];
+        const bool isMerged = draw.firstRun != NotMerged;
         const Variant variant = batch.standIn ? Distant : Plain;
-        ShaderProgram& program = Lit(variant, merged(b));
+        ShaderProgram& program = Lit(variant, isMerged);
         if (!program) return;
         if (&program != current) {
-            if (!std::exchange(prepared[LitSlot(variant, merged(b))], true)) {
+            if (!std::exchange(prepared[LitSlot(variant, isMerged)], true)) {
                 SetFrameUniforms(program, frame);
             } else {
                 program.Use();
@@ -410,9 +432,14 @@ void SceneRenderer::OpaquePass(Frame& frame)
             current = &program;
         }
         SetMaterial(program, *batch.material);
-        DrawActive(b, false);
-        stats.triangles += batch.instances.size() * batch.indexCount / 3;
+        if (!isMerged) {
+            DrawInstances(batch, batch.flat ? MeshForm::Flat : MeshForm::AsIs, firstInstanceOf[draw.batch],
+                          batch.instances.size());
+        } else if (merged.Draw(draw.firstRun, draw.lastRun)) {
+            ++stats.drawCalls;
+        }
     }
+    for (std::size_t b : opaqueOrder) stats.triangles += active[b]->instances.size() * active[b]->indexCount / 3;
 }
 
 // The lowest pixel row that can see sky: the horizon at the lower of the picture's two sides,

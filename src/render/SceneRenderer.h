@@ -96,8 +96,6 @@ private:
     void SetFrameUniforms(ShaderProgram& program, const Frame& frame);
     void SetMaterial(ShaderProgram& program, const Material& material);
     void DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count);
-    // Active batch `b` as a whole: from the merged geometry or instanced.
-    void DrawActive(std::size_t b, bool shadowPass);
     bool CastsShadow(const DrawBatch& batch) const;
     void EnsureShadowMap(int texels);
 
@@ -115,9 +113,17 @@ private:
     std::vector<std::size_t> firstInstanceOf;   // per active batch, its first matrix in `staging`
     std::vector<std::size_t> opaqueOrder;       // indices into the active batches, as drawn
     static constexpr std::size_t NotMerged = ~std::size_t{0};
-    std::vector<std::size_t> mergedRunOf;       // per active batch, its run in `merged` or NotMerged
+    std::vector<bool> mergedBatch;              // per active batch: drawn from merged geometry
     MergedGeometry merged;
-    MergedGeometry mergedShadow;                // the same batches, from their shadow copies
+    MergedGeometry mergedShadow;                // the merged casters' shadow copies, one-sided first
+    std::size_t oneSidedShadowRuns = 0;
+    // The lit pass in order: an instanced batch, or merged runs of one material (`batch` is the first).
+    struct LitDraw {
+        std::size_t batch;
+        std::size_t firstRun;                   // NotMerged for an instanced batch
+        std::size_t lastRun;
+    };
+    std::vector<LitDraw> litDraws;
     struct TransparentRun {
         const DrawBatch* batch;
         std::size_t first;

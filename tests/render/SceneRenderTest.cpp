@@ -158,7 +158,33 @@ TEST(SceneRender, DrawCallsFollowTheKindsOfThingsNotTheirNumber)
         EXPECT_EQ(SharedRenderer().scene.Stats().instances, static_cast<std::size_t>(c.boxes + c.arrows));
         drawCalls.push_back(SharedRenderer().scene.Stats().drawCalls);
     }
-    EXPECT_EQ(drawCalls[0], drawCalls[1]);
+    // Many of a kind are merged, and merged parts of one material share a draw: a crowd may take
+    // fewer draws than a handful, never more.
+    EXPECT_LE(drawCalls[1], drawCalls[0]);
+    EXPECT_GT(drawCalls[1], 0);
+}
+
+TEST(SceneRender, MergedPartsOfOneMaterialShareADrawWhateverTheirMeshes)
+{
+    const auto box = BoxMesh({1, 1, 1});
+    const auto slab = BoxMesh({2, 0.3f, 1});
+    const auto red = MakeMaterial(Red);
+    const auto blue = MakeMaterial(Blue);
+    const auto framesDrawCalls = [&](const std::shared_ptr<Material>& slabMaterial) {
+        SceneFixture f;
+        f.AddCamera({0, 30, -40}, {0, 0, 0});
+        f.AddLight({0.3f, -1, 0.3f});
+        for (int i = 0; i < 20; ++i) {
+            f.AddMesh("box", box, red, {static_cast<float>(i) - 10, 0.5f, 0});
+            f.AddMesh("slab", slab, slabMaterial, {static_cast<float>(i) - 10, 0.5f, 4});
+        }
+        DrawFrame(f.scene, f.screen, "merged-groups");
+        EXPECT_EQ(SharedRenderer().scene.Stats().batches, 2);
+        return SharedRenderer().scene.Stats().drawCalls;
+    };
+    // Two meshes in two materials take one lit draw more than the same in one material; the
+    // shadow map takes one draw for both either way.
+    EXPECT_EQ(framesDrawCalls(blue), framesDrawCalls(red) + 1);
 }
 
 } // namespace
