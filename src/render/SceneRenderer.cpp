@@ -1,10 +1,10 @@
 #include "render/SceneRenderer.h"
 
 #include <algorithm>
-#include <map>
-#include <utility>
 #include <cmath>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
