@@ -187,5 +187,32 @@ TEST(SceneRender, MergedPartsOfOneMaterialShareADrawWhateverTheirMeshes)
     EXPECT_EQ(framesDrawCalls(blue), framesDrawCalls(red) + 1);
 }
 
+TEST(SceneRender, MergedPartsLookAsTheyDoInstanced)
+{
+    // One turned, unevenly scaled box with coloured faces on a ground. With nine more out of the
+    // picture but inside the drawing margin, its batch is merged: its vertices and normals are
+    // then transformed on the processor, and must come out lit and shadowed as before.
+    const auto box = BoxMesh({1, 2, 1}, {Red, Blue, Green, {1, 1, 0, 1}, Grey, Grey});
+    const auto material = MakeMaterial(Color::White());
+    const auto frame = [&](int hidden, const std::string& name) {
+        SceneFixture f;
+        f.AddCamera({-5, 4, -6}, {0, 0.5f, 0});
+        f.AddLight({0.6f, -1, 0.4f});
+        f.AddMesh("ground", GroundMesh(20), MakeMaterial(Grey), {0, -1, 0});
+        Transform& shown = f.AddMesh("box", box, material, {0, 0.5f, 0}).gameObject().transform();
+        shown.SetLocalRotation(Quaternion::Euler(10, 35, -15));
+        shown.SetLocalScale({1.5f, 0.8f, 1.2f});
+        for (int i = 0; i < hidden; ++i) f.AddMesh("hidden", box, material, {static_cast<float>(i) - 4, 0.5f, -16});
+        return DrawFrame(f.scene, f.screen, name);
+    };
+    const CapturedImage alone = frame(0, "merged-alone");
+    const CapturedImage merged = frame(9, "merged-with-hidden");
+    EXPECT_EQ(SharedRenderer().scene.Stats().instances, 11u) << "the hidden boxes must share the shown one's batch";
+    ASSERT_EQ(alone.rgb.size(), merged.rgb.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < alone.rgb.size(); ++i) worst = std::max(worst, std::abs(alone.rgb[i] - merged.rgb[i]));
+    EXPECT_LE(worst, 4);
+}
+
 } // namespace
 } // namespace gw::test
