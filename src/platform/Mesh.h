@@ -29,7 +29,8 @@ struct Mesh {
     std::vector<SubMesh> subMeshes;   // covers `indices`; empty means one submesh of all of them
     Bounds bounds;                    // of `positions`, local space; refresh after editing them
     // A lighter stand-in drawn where this mesh is far away, or null. Its submeshes match this
-    // mesh's one for one, so a renderer's materials serve both; a submesh may be empty there.
+    // mesh's one for one, so a renderer's materials serve both; a submesh may be empty there. A
+    // stand-in with no indices at all hides the mesh where it would be drawn.
     std::shared_ptr<const Mesh> coarse;
 
     void RecalculateBounds();

@@ -386,6 +386,19 @@ std::shared_ptr<const Mesh> GltfReader::ReadCoarse(int gltfMesh,
                   model.sourcePath.c_str(), where.c_str());
         return nullptr;
     }
+    // A stand-in of nothing but faces without area hides its part that far away: it is kept empty.
+    bool showsAnything = false;
+    for (std::size_t i = 0; i + 2 < coarse->indices.size() && !showsAnything; i += 3) {
+        const Vector3 a = coarse->positions[coarse->indices[i]];
+        const Vector3 b = coarse->positions[coarse->indices[i + 1]];
+        const Vector3 c = coarse->positions[coarse->indices[i + 2]];
+        showsAnything = Vector3::Cross(b - a, c - a).SqrMagnitude() > 0;
+    }
+    if (!showsAnything) {
+        coarse->indices.clear();
+        for (SubMesh& slot : coarse->subMeshes) slot = {0, 0};
+        return coarse;
+    }
     coarse->RecalculateBounds();
     coarse->coarse = ReadCoarse(index, materials, depth + 1);
     return coarse;

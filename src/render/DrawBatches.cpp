@@ -58,6 +58,7 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
             chosen = &(*chosen)->coarse;
         }
         const std::shared_ptr<const Mesh>& mesh = *chosen;
+        if (mesh->indices.empty()) continue;   // a stand-in that hides its part this far away
         const std::size_t subMeshes = std::max<std::size_t>(1, mesh->subMeshes.size());
         for (std::size_t i = 0; i < subMeshes; ++i) {
             // Stand-ins leave the slots of the materials they do without empty.

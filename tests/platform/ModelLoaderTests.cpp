@@ -455,6 +455,28 @@ TEST(ModelLoader, AStandInNamedByAMeshLinesUpWithItsMaterials)
     EXPECT_EQ(root.FindChild("Body/Arm")->GetComponent<MeshRenderer>()->mesh->coarse, mesh.coarse);
 }
 
+TEST(ModelLoader, AStandInOfFacesWithoutAreaHidesItsPart)
+{
+    // Indices that name one corner three times: a face of no area, the generator's way of saying
+    // that the part is not drawn that far away.
+    Fixture f = MakeStandInFixture();
+    const int nothing = AddIndices(f, {1, 1, 1});
+    f.document["meshes"][1]["primitives"] = {
+        {{"attributes", f.document["meshes"][0]["primitives"][0]["attributes"]}, {"indices", nothing}, {"material", 0}}};
+    const fs::path path = WriteFixture(TestFolder(), Form::Binary, f);
+    LogCapture log;
+    std::string error;
+    const auto model = ModelLoader::Load(path.string(), error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(log.Count(LogLevel::Warn), 0);
+    const Mesh& mesh = *model->meshes.at(0).mesh;
+    ASSERT_TRUE(mesh.coarse);
+    EXPECT_TRUE(mesh.coarse->indices.empty());
+    ASSERT_EQ(mesh.coarse->subMeshes.size(), 3u);
+    for (const SubMesh& slot : mesh.coarse->subMeshes) EXPECT_EQ(slot.indexCount, 0u);
+    EXPECT_FALSE(mesh.indices.empty()) << "the part itself is whole";
+}
+
 TEST(ModelLoader, AStandInThatDoesNotFitIsDroppedAndTheModelStillLoads)
 {
     struct Case {

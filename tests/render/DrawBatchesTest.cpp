@@ -190,5 +190,34 @@ TEST(DrawBatches, FarRenderersAreDrawnWithTheirMeshesStandIns)
     }
 }
 
+TEST(DrawBatches, EachStandInOfAChainTakesOverAtTwiceTheDistanceAndAnEmptyOneHidesThePart)
+{
+    SceneFixture f;
+    auto full = BoxMesh({1, 1, 1});
+    auto coarse = BoxMesh({1, 1, 1});
+    auto hidden = std::make_shared<Mesh>();   // no indices: nothing to draw
+    coarse->coarse = hidden;
+    full->coarse = coarse;
+    const auto material = MakeMaterial({1, 0, 0, 1});
+    struct Case {
+        float distance;
+        const Mesh* drawnWith;   // null: not drawn at all
+    };
+    // Stand-ins from 25 m, the next one from 50 m.
+    const Case cases[] = {{10, full.get()}, {30, coarse.get()}, {49, coarse.get()}, {51, nullptr}, {300, nullptr}};
+    for (const Case& c : cases) f.AddMesh("part", full, material, {0, 0, c.distance});
+    DrawBatches batches;
+    batches.Collect(f.scene, {}, FarDetail{{0, 0, 0}, 25});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        std::vector<const Mesh*> meshes;
+        for (const DrawBatch* batch : batches.Active())
+            for (const Matrix4x4& m : batch->instances)
+                if (std::abs(Translation(m).z - c.distance) < 1e-4f) meshes.push_back(batch->mesh.get());
+        EXPECT_EQ(meshes, c.drawnWith ? std::vector<const Mesh*>{c.drawnWith} : std::vector<const Mesh*>{});
+    }
+    EXPECT_EQ(batches.InstanceCount(), 3u);
+}
+
 } // namespace
 } // namespace gw::test

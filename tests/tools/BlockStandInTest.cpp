@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace gw::gen;
 
@@ -34,8 +35,8 @@ const Mesh* StandInOf(const Model& m, const Mesh& mesh)
     return mesh.coarse >= 0 ? &m.meshes.at(std::size_t(mesh.coarse)) : nullptr;
 }
 
-// A trunk (a round cloth body with a steel belt around it), a round head, a hand (one box: no
-// heavier than a block) and a held sword.
+// A trunk (a round cloth body with a steel belt around it), a round head with a hat on it (a small
+// end part, within the head's bounds), a hand (a small end part) holding a sword.
 Model Figure()
 {
     Model m("figure");
@@ -54,7 +55,12 @@ Model Figure()
     skull.Ellipsoid(cloth, {0, 0.1f, 0}, glm::vec3(0.1f), 8, 6);
     m.nodes[std::size_t(head)].mesh = m.AddMesh(skull.Take());
 
-    const int hand = m.AddNode("hand", trunk, {0.3f, 0.3f, 0});
+    const int hat = m.AddNode("hat", head, {0, 0.15f, 0});
+    MeshBuilder cap("hat");
+    cap.Box(steel, {0, 0, 0}, glm::vec3(0.05f));
+    m.nodes[std::size_t(hat)].mesh = m.AddMesh(cap.Take());
+
+    const int hand = m.AddNode("hand", trunk, {0.35f, 0.3f, 0});
     MeshBuilder fist("hand");
     fist.Box(cloth, {0, 0, 0}, glm::vec3(0.08f));
     m.nodes[std::size_t(hand)].mesh = m.AddMesh(fist.Take());
@@ -68,29 +74,59 @@ Model Figure()
     return m;
 }
 
+// The stand-ins down a part's chain, in order.
+std::vector<const Mesh*> ChainOf(const Model& m, const std::string& node)
+{
+    std::vector<const Mesh*> chain;
+    for (const Mesh* at = StandInOf(m, PartOf(m, node)); at; at = StandInOf(m, *at)) chain.push_back(at);
+    return chain;
+}
+
 }  // namespace
 
-TEST(BlockStandIn, BodyPartsEndInOneBlockOfTheirMainColourInsideTheirBounds)
+TEST(BlockStandIn, BodyPartsEndInOneBlockOfTheirMainColour)
 {
     Model m = Figure();
     AttachBlocks(m);
     for (const char* name : {"trunk", "head"}) {
         SCOPED_TRACE(name);
-        const Mesh& part = PartOf(m, name);
-        const Mesh* block = StandInOf(m, part);
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(block->name, std::string(name) + "_block");
-        EXPECT_EQ(block->TriangleCount(), 12);
-        EXPECT_EQ(block->coarse, -1);
-        ASSERT_EQ(block->primitives.size(), 1u);
-        // Cloth covers far more of the trunk than its belt does.
-        EXPECT_EQ(m.materials.at(std::size_t(block->primitives[0].material)).name, "cloth");
-        const Box3 full = BoundsOf(part), stand = BoundsOf(*block);
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_GE(stand.lo[axis], full.lo[axis] - 1e-5f);
-            EXPECT_LE(stand.hi[axis], full.hi[axis] + 1e-5f);
-        }
+        const std::vector<const Mesh*> chain = ChainOf(m, name);
+        ASSERT_EQ(chain.size(), 1u);
+        const Mesh& block = *chain.back();
+        EXPECT_EQ(block.name, std::string(name) + "_block");
+        EXPECT_EQ(block.TriangleCount(), 12);
+        ASSERT_EQ(block.primitives.size(), 1u);
+        // Cloth covers far more of each than the belt or the hat does.
+        EXPECT_EQ(m.materials.at(std::size_t(block.primitives[0].material)).name, "cloth");
     }
+    // The head's hat sits inside the head's bounds, so the head's block stays inside them too.
+    const Box3 head = BoundsOf(PartOf(m, "head")), block = BoundsOf(*ChainOf(m, "head").back());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(block.lo[axis], head.lo[axis] - 1e-5f);
+        EXPECT_LE(block.hi[axis], head.hi[axis] + 1e-5f);
+    }
+}
+
+TEST(BlockStandIn, SmallEndPartsFoldIntoTheirParentsBlockAndAreHiddenFromThereOn)
+{
+    Model m = Figure();
+    AttachBlocks(m);
+    // The hand holds gear but no body part: it folds into the trunk, whose block reaches out to it.
+    const std::vector<const Mesh*> hand = ChainOf(m, "hand");
+    ASSERT_EQ(hand.size(), 1u) << "hidden where the trunk turns into its block: one step down";
+    EXPECT_EQ(hand.back()->name, "hand_hidden");
+    ASSERT_EQ(hand.back()->primitives.size(), 1u);
+    const Primitive& nothing = hand.back()->primitives[0];
+    ASSERT_EQ(nothing.indices.size(), 3u);
+    EXPECT_EQ(nothing.positions.at(nothing.indices[0]), nothing.positions.at(nothing.indices[1]));
+    EXPECT_EQ(nothing.positions.at(nothing.indices[1]), nothing.positions.at(nothing.indices[2]));
+    EXPECT_EQ(m.materials.at(std::size_t(nothing.material)).name, "cloth") << "one of the hand's own";
+    EXPECT_GT(BoundsOf(*ChainOf(m, "trunk").back()).hi.x, BoundsOf(PartOf(m, "trunk")).hi.x + 0.05f);
+    // The head has the hat below it, so it is no end part and keeps its own block.
+    EXPECT_EQ(ChainOf(m, "head").back()->name, "head_block");
+    EXPECT_EQ(ChainOf(m, "hat").back()->name, "hat_hidden");
+    // Gear is never folded nor blocked.
+    EXPECT_TRUE(ChainOf(m, "sword").empty());
 }
 
 TEST(BlockStandIn, RoundPartsShrinkTowardsTheirVolumeSoTheyDoNotSwell)
@@ -109,14 +145,6 @@ TEST(BlockStandIn, RoundPartsShrinkTowardsTheirVolumeSoTheyDoNotSwell)
     EXPECT_NEAR(glm::length(fullMid - blockMid), 0, 1e-4f);
 }
 
-TEST(BlockStandIn, GearAndPartsNoHeavierThanABlockKeepWhatTheyHave)
-{
-    Model m = Figure();
-    AttachBlocks(m);
-    EXPECT_EQ(PartOf(m, "hand").coarse, -1);
-    EXPECT_EQ(PartOf(m, "sword").coarse, -1);
-}
-
 TEST(BlockStandIn, TheBlockEndsAnExistingChainAndAttachingTwiceAddsNothing)
 {
     Model full = Figure();
@@ -125,18 +153,26 @@ TEST(BlockStandIn, TheBlockEndsAnExistingChainAndAttachingTwiceAddsNothing)
         return Figure();
     }();
     AttachCoarse(full, coarse);
-    const Mesh* first = StandInOf(full, PartOf(full, "trunk"));
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->name, "trunk_coarse");
+    ASSERT_EQ(ChainOf(full, "trunk").size(), 1u);
+    EXPECT_EQ(ChainOf(full, "trunk").front()->name, "trunk_coarse");
 
     AttachBlocks(full);
     const std::size_t meshes = full.meshes.size();
-    first = StandInOf(full, PartOf(full, "trunk"));
-    const Mesh* last = StandInOf(full, *first);
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->name, "trunk_block");
-    // The coarse head is already lighter than a block: its chain ends there.
-    EXPECT_EQ(StandInOf(full, *StandInOf(full, PartOf(full, "head"))), nullptr);
+    std::vector<const Mesh*> chain = ChainOf(full, "trunk");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0]->name, "trunk_coarse");
+    EXPECT_EQ(chain[1]->name, "trunk_block");
+    // The head's coarse part is lighter than a block, but the hat folded into it needs one.
+    chain = ChainOf(full, "head");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[1]->name, "head_block");
+    // The hand had no coarse part: it repeats itself until the trunk turns into its block.
+    chain = ChainOf(full, "hand");
+    ASSERT_EQ(chain.size(), 2u);
+    EXPECT_EQ(chain[0]->name, "hand_coarse");
+    EXPECT_EQ(chain[0]->TriangleCount(), PartOf(full, "hand").TriangleCount());
+    EXPECT_EQ(chain[1]->name, "hand_hidden");
+
     EXPECT_LT(full.TriangleCountAtLevel(2), full.TriangleCountAtLevel(1));
     EXPECT_LT(full.TriangleCountAtLevel(1), full.TriangleCountAtLevel(0));
     // Deeper levels than the chain has draw its last stand-in.

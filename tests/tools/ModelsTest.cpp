@@ -277,8 +277,17 @@ TEST(Models, UnitPartsLinkChainsOfLighterStandInsInTheirOwnMaterials)
                 ASSERT_NE(next, at);
                 ASSERT_LT(++steps, 3) << "a coarse part, then a block, and no more";
                 const std::string name = meshes[std::size_t(next)].name;
-                EXPECT_TRUE(name == part + "_coarse" || name == part + "_block") << name;
-                EXPECT_LT(MeshTriangles(probe, next), MeshTriangles(probe, at));
+                EXPECT_TRUE(name == part + "_coarse" || name == part + "_block" || name == part + "_hidden") << name;
+                // A block is one box, which may outweigh a coarse part when it also stands for the
+                // hand or foot folded into it; a part folded so repeats itself until its parent's
+                // turn, then is hidden by a face of no area.
+                if (name == part + "_block") {
+                    EXPECT_EQ(MeshTriangles(probe, next), 12);
+                } else if (name == part + "_hidden") {
+                    EXPECT_EQ(MeshTriangles(probe, next), 1);
+                } else {
+                    EXPECT_LE(MeshTriangles(probe, next), MeshTriangles(probe, at));
+                }
                 for (int material : MeshMaterials(probe, next))
                     EXPECT_EQ(own.count(material), 1u) << probe.model.materials.at(std::size_t(material)).name;
                 if (steps == 1) coarse += MeshTriangles(probe, next);

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "content/MeshBuilder.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace gw::gen {
 
@@ -19,20 +23,38 @@ int LastStandIn(const Model& model, int mesh)
     return mesh;
 }
 
+// Links from a part to its last stand-in: the renderer takes the n-th at 2^(n-1) times the first
+// stand-in's distance.
+int ChainDepth(const Model& model, int mesh)
+{
+    int depth = 0;
+    for (; model.meshes[std::size_t(mesh)].coarse >= 0; ++depth) mesh = model.meshes[std::size_t(mesh)].coarse;
+    return depth;
+}
+
+int Append(Model& model, int after, Mesh standIn)
+{
+    const int index = int(model.meshes.size());
+    model.meshes.push_back(std::move(standIn));
+    model.meshes[std::size_t(after)].coarse = index;
+    return index;
+}
+
 struct Extent {
     glm::vec3 lo{INFINITY}, hi{-INFINITY};
     float area = 0;
     float volume = 0;   // of the closed surface, by the divergence theorem
 
-    void Add(const Primitive& p)
+    // `place` takes the primitive's points into the frame the extent is measured in.
+    void Add(const Primitive& p, const glm::mat4& place = glm::mat4(1.0f))
     {
-        for (const glm::vec3& v : p.positions) {
-            lo = glm::min(lo, v);
-            hi = glm::max(hi, v);
+        const auto at = [&](std::size_t i) { return glm::vec3(place * glm::vec4(p.positions[i], 1.0f)); };
+        for (std::size_t i = 0; i < p.positions.size(); ++i) {
+            lo = glm::min(lo, at(i));
+            hi = glm::max(hi, at(i));
         }
         for (std::size_t i = 0; i + 2 < p.indices.size(); i += 3) {
-            const glm::vec3 a = p.positions[p.indices[i]], b = p.positions[p.indices[i + 1]],
-                            c = p.positions[p.indices[i + 2]];
+            const glm::vec3 a = at(p.indices[i]), b = at(p.indices[i + 1]), c = at(p.indices[i + 2]);
             area += 0.5f * glm::length(glm::cross(b - a, c - a));
             volume += glm::dot(a, glm::cross(b, c)) / 6;
         }
@@ -40,28 +62,84 @@ struct Extent {
 
     // A round part fills about half its bounds; a block that size would look swollen. Open sheets
     // (a cape) have no volume to go by and keep their bounds.
-    void AddBlockTo(MeshBuilder& builder, int material) const
+    float Shrink() const
+    {
+        const float boxVolume = BoundsVolume();
+        return volume > 0 && boxVolume > 0 ? std::clamp(std::cbrt(volume / boxVolume), 0.55f, 1.0f) : 1.0f;
+    }
+
+    void AddBlockTo(MeshBuilder& builder, int material, float shrink) const
+    {
+        builder.Box(material, (lo + hi) * 0.5f, (hi - lo) * shrink);
+    }
+
+    float BoundsVolume() const
     {
         const glm::vec3 size = hi - lo;
-        const float boxVolume = size.x * size.y * size.z;
-        float shrink = 1;
-        if (volume > 0 && boxVolume > 0) shrink = std::clamp(std::cbrt(volume / boxVolume), 0.55f, 1.0f);
-        builder.Box(material, (lo + hi) * 0.5f, size * shrink);
+        return size.x * size.y * size.z;
     }
 };
 
-Mesh BlockFor(const Mesh& part, const std::string& name)
+// A body part hanging from another, with no body part of its own below it, and no bigger than its
+// parent: a hand, a foot. Far away it is folded into its parent's block.
+struct Fold {
+    int node;
+    glm::mat4 toParent;
+};
+
+glm::mat4 LocalTransform(const Node& node)
 {
-    Extent whole;
-    std::map<int, Extent> byMaterial;
+    return glm::translate(glm::mat4(1.0f), node.translation) * glm::mat4_cast(node.rotation) *
+           glm::scale(glm::mat4(1.0f), node.scale);
+}
+
+bool IsBodyPart(const Model& model, int node)
+{
+    const Node& n = model.nodes[std::size_t(node)];
+    return n.mesh >= 0 && !n.gear;
+}
+
+Extent ExtentOf(const Mesh& mesh)
+{
+    Extent e;
+    for (const Primitive& p : mesh.primitives) e.Add(p);
+    return e;
+}
+
+// A stand-in that shows nothing: one triangle of no area (a glTF mesh needs one), which the loader
+// reads as an empty mesh, so the part is not drawn at all that far away.
+Mesh Hidden(const Mesh& part, const std::string& name)
+{
+    Mesh mesh;
+    mesh.name = name;
+    Primitive p;
+    p.material = part.primitives.front().material;
+    p.positions.assign(3, glm::vec3(0));
+    p.normals.assign(3, glm::vec3(0, 1, 0));
+    p.indices = {0, 1, 2};
+    mesh.primitives.push_back(std::move(p));
+    return mesh;
+}
+
+Mesh BlockFor(const Model& model, const Mesh& part, const std::vector<Fold>& folded, const std::string& name)
+{
+    Extent own, whole;
+    std::map<int, Extent> byMaterial;   // the part's own: a stand-in may use only its part's materials
     for (const Primitive& p : part.primitives) {
+        own.Add(p);
         whole.Add(p);
         byMaterial[p.material].Add(p);
     }
+    for (const Fold& fold : folded) {
+        const Mesh& child = model.meshes[std::size_t(LastStandIn(model, model.nodes[std::size_t(fold.node)].mesh))];
+        for (const Primitive& p : child.primitives) whole.Add(p, fold.toParent);
+    }
     const auto main = std::max_element(byMaterial.begin(), byMaterial.end(),
                                        [](const auto& x, const auto& y) { return x.second.area < y.second.area; });
+    // Shrunk by how much the part itself fills its bounds: the folded ones only lengthen it (a hand
+    // below a forearm), which must not make the whole look thinner and shorter.
     MeshBuilder builder(name);
-    whole.AddBlockTo(builder, main->first);
+    whole.AddBlockTo(builder, main->first, own.Shrink());
     return builder.Take();
 }
 
@@ -70,16 +148,52 @@ Mesh BlockFor(const Mesh& part, const std::string& name)
 void AttachBlocks(Model& model)
 {
     const std::size_t parts = model.meshes.size();
-    for (const Node& node : model.nodes) {
+    const auto lightest = [&](int node) -> const Mesh& {
+        return model.meshes[std::size_t(LastStandIn(model, model.nodes[std::size_t(node)].mesh))];
+    };
+    // Which body parts fold into which: worked out before any block is added.
+    std::map<int, std::vector<Fold>> foldsOf;   // by parent node
+    for (int n = 0; n < int(model.nodes.size()); ++n) {
+        const Node& node = model.nodes[std::size_t(n)];
+        if (!IsBodyPart(model, n) || node.parent < 0 || !IsBodyPart(model, node.parent)) continue;
+        const bool leaf = std::none_of(node.children.begin(), node.children.end(),
+                                       [&](int child) { return IsBodyPart(model, child); });
+        const Extent own = ExtentOf(lightest(n));
+        // A part already hidden (blocks attached before) has no area left to fold.
+        if (!leaf || own.area <= 0 || own.BoundsVolume() > ExtentOf(lightest(node.parent)).BoundsVolume()) continue;
+        foldsOf[node.parent].push_back({n, LocalTransform(node)});
+    }
+    std::vector<int> hidden;
+    for (const auto& [parent, folds] : foldsOf)
+        for (const Fold& fold : folds) hidden.push_back(fold.node);
+
+    for (int n = 0; n < int(model.nodes.size()); ++n) {
+        const Node& node = model.nodes[std::size_t(n)];
         // Held things are told apart by their shape (a spear, an axe, a bow), which a block loses.
-        if (node.mesh < 0 || std::size_t(node.mesh) >= parts || node.gear) continue;
+        if (!IsBodyPart(model, n) || std::size_t(node.mesh) >= parts) continue;
+        if (std::find(hidden.begin(), hidden.end(), n) != hidden.end()) continue;
+        const auto folds = foldsOf.find(n);
+        const std::vector<Fold> none;
+        const std::vector<Fold>& folded = folds == foldsOf.end() ? none : folds->second;
         const int last = LastStandIn(model, node.mesh);
-        const Mesh& lightest = model.meshes[std::size_t(last)];
-        if (lightest.TriangleCount() <= BoxTriangles) continue;
-        Mesh block = BlockFor(lightest, model.meshes[std::size_t(node.mesh)].name + "_block");
-        const int index = int(model.meshes.size());
-        model.meshes.push_back(std::move(block));
-        model.meshes[std::size_t(last)].coarse = index;
+        if (model.meshes[std::size_t(last)].TriangleCount() <= BoxTriangles && folded.empty()) continue;
+        Append(model, last,
+               BlockFor(model, model.meshes[std::size_t(last)], folded, model.meshes[std::size_t(node.mesh)].name + "_block"));
+    }
+    for (int n : hidden) {
+        // Gone where its parent turns into the block that holds it, not before: a part with fewer
+        // stand-ins than its parent repeats its last one until then.
+        const Node& node = model.nodes[std::size_t(n)];
+        const std::string name = model.meshes[std::size_t(node.mesh)].name;   // meshes grow below
+        const int parentDepth = ChainDepth(model, model.nodes[std::size_t(node.parent)].mesh);
+        int last = LastStandIn(model, node.mesh);
+        for (int depth = ChainDepth(model, node.mesh); depth + 1 < parentDepth; ++depth) {
+            Mesh same = model.meshes[std::size_t(last)];
+            same.name = name + "_coarse";
+            same.coarse = -1;
+            last = Append(model, last, std::move(same));
+        }
+        Append(model, last, Hidden(model.meshes[std::size_t(last)], name + "_hidden"));
     }
 }
 
