@@ -147,7 +147,6 @@ Mesh BlockFor(const Model& model, const Mesh& part, const std::vector<Fold>& fol
 
 void AttachBlocks(Model& model)
 {
-    const std::size_t parts = model.meshes.size();
     const auto lightest = [&](int node) -> const Mesh& {
         return model.meshes[std::size_t(LastStandIn(model, model.nodes[std::size_t(node)].mesh))];
     };
@@ -164,14 +163,17 @@ void AttachBlocks(Model& model)
         foldsOf[node.parent].push_back({n, LocalTransform(node)});
     }
     std::vector<int> hidden;
+    std::vector<bool> isHidden(model.nodes.size(), false);
     for (const auto& [parent, folds] : foldsOf)
-        for (const Fold& fold : folds) hidden.push_back(fold.node);
+        for (const Fold& fold : folds) {
+            hidden.push_back(fold.node);
+            isHidden[std::size_t(fold.node)] = true;
+        }
 
     for (int n = 0; n < int(model.nodes.size()); ++n) {
         const Node& node = model.nodes[std::size_t(n)];
         // Held things are told apart by their shape (a spear, an axe, a bow), which a block loses.
-        if (!IsBodyPart(model, n) || std::size_t(node.mesh) >= parts) continue;
-        if (std::find(hidden.begin(), hidden.end(), n) != hidden.end()) continue;
+        if (!IsBodyPart(model, n) || isHidden[std::size_t(n)]) continue;
         const auto folds = foldsOf.find(n);
         const std::vector<Fold> none;
         const std::vector<Fold>& folded = folds == foldsOf.end() ? none : folds->second;
@@ -211,9 +213,7 @@ void AttachCoarse(Model& full, const Model& coarse)
         // Materials are matched by name: the coarse build may have registered them in another order.
         for (Primitive& p : part.primitives) p.material = full.AddMaterial(coarse.materials[std::size_t(p.material)]);
         part.name += "_coarse";
-        const int index = int(full.meshes.size());
-        full.meshes.push_back(std::move(part));
-        full.meshes[std::size_t(node.mesh)].coarse = index;
+        Append(full, node.mesh, std::move(part));
     }
 }
 
