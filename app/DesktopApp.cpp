@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "Folders.h"
 #include "FrameTimes.h"
@@ -325,14 +326,20 @@ void DesktopApp::HandleAction(FrontEndAction action, const GameHooks& hooks)
 void DesktopApp::DrawFrame()
 {
     Session& s = *session;
-    s.renderer->Draw(*s.scene, s.screen, static_cast<float>(s.scene->time.time));
-    // The back buffer still holds this frame: read it before it is shown. The notice about it
-    // appears in the next frame, so it is not in the picture.
+    // This frame's processor work is done while the rasteriser's threads still finish the last
+    // frame; only then is that one shown and this one drawn. Showing waits for the rasteriser, so
+    // preparing first keeps both processor cores busy, at the cost of showing each frame a few
+    // milliseconds later.
+    s.renderer->Prepare(*s.scene, s.screen, static_cast<float>(s.scene->time.time));
+    if (std::exchange(frameUnshown, false)) s.context->Present();
+    s.renderer->Submit(s.screen);
+    frameUnshown = true;
+    // The back buffer holds this frame until the next DrawFrame: read it before it is shown. The
+    // notice about it appears in the next frame, so it is not in the picture.
     if (screenshotWanted) {
         screenshotWanted = false;
         SaveScreenshot();
     }
-    s.context->Present();
 }
 
 void DesktopApp::SaveScreenshot()
@@ -362,12 +369,13 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     double cpuAtStart = 0;
     for (int i = 0; i < BenchWarmUpFrames + frames && !quit; ++i) {
         if (i == BenchWarmUpFrames) cpuAtStart = ProcessCpuMilliseconds();
+        // Not waited for: each frame is prepared while the last is rasterised, as in play.
         Iterate(hooks);
-        s.context->Finish();
         const Clock::time_point now = Clock::now();
         if (i >= BenchWarmUpFrames) milliseconds.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
     }
+    s.context->Finish();
     const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuAtStart) / std::max<std::size_t>(1, milliseconds.size());
     const FrameStats stats = s.renderer->Stats();
     const char* threads = SDL_getenv("LP_NUM_THREADS");

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<Session> session;
     bool quit = false;
     bool screenshotWanted = false;
+    bool frameUnshown = false;   // drawn into the back buffer, shown at the next DrawFrame
 };
 
 } // namespace gw::app

@@ -42,6 +42,15 @@ struct InstanceTransform {
         }
     }
 
+    Vector3 Place(const MeshVertex& v) const
+    {
+        const float* p = v.position;
+        const auto row = [&](int r) {
+            return position[r][0] * p[0] + position[r][1] * p[1] + position[r][2] * p[2] + position[r][3];
+        };
+        return {row(0), row(1), row(2)};
+    }
+
     void Apply(const MeshVertex& v, MeshVertex& out) const
     {
         const float* p = v.position;
@@ -62,6 +71,17 @@ struct InstanceTransform {
 };
 
 } // namespace
+
+bool FaceCull::Keeps(const Vector3& a, const Vector3& b, const Vector3& c) const
+{
+    if (kind == Kind::None) return true;
+    // The engine's frame is left-handed: for clockwise corners this cross product points out of the front.
+    const Vector3 front = Vector3::Cross(b - a, c - a);
+    const Vector3 toward = kind == Kind::FrontTowardPoint ? at - a : at;
+    const float d = Vector3::Dot(front, toward);
+    // Turned away by more than about a tenth of a degree: cos(89.9 deg)^2 = 3e-6.
+    return d >= 0 || d * d <= 3e-6f * front.SqrMagnitude() * toward.SqrMagnitude();
+}
 
 bool MergedGeometry::Suits(const DrawBatch& batch, const GpuMesh& gpu)
 {
@@ -88,9 +108,9 @@ void MergedGeometry::Begin()
     runs.clear();
 }
 
-std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
+std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu, const FaceCull& cull)
 {
-    const Run run{indices.size(), static_cast<std::size_t>(batch.indexCount) * batch.instances.size()};
+    Run run{indices.size(), 0};
     const auto first = gpu.cpuIndices.begin() + batch.firstIndex;
     const auto last = first + batch.indexCount;
     if (first == last) {
@@ -103,11 +123,32 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu)
     for (const Matrix4x4& m : batch.instances) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
         const InstanceTransform transform(m);
-        vertices.resize(vertices.size() + used.size());
-        MeshVertex* out = vertices.data() + base;
-        for (const MeshVertex& v : used) transform.Apply(v, *out++);
-        for (auto it = first; it != last; ++it) indices.push_back(base + (*it - *lowest));
+        if (cull.kind == FaceCull::Kind::None) {
+            vertices.resize(vertices.size() + used.size());
+            MeshVertex* out = vertices.data() + base;
+            for (const MeshVertex& v : used) transform.Apply(v, *out++);
+            for (auto it = first; it != last; ++it) indices.push_back(base + (*it - *lowest));
+            continue;
+        }
+        // Culled: the corners are placed first, and only those of kept faces are copied, since
+        // the rasteriser's cost goes with the corners it is given as much as with the faces.
+        placed.resize(used.size());
+        for (std::size_t i = 0; i < used.size(); ++i) placed[i] = transform.Place(used[i]);
+        copiedAs.assign(used.size(), NotCopied);
+        for (auto it = first; last - it >= 3; it += 3) {
+            const std::uint32_t corner[3] = {*it - *lowest, it[1] - *lowest, it[2] - *lowest};
+            if (!cull.Keeps(placed[corner[0]], placed[corner[1]], placed[corner[2]])) continue;
+            for (std::uint32_t c : corner) {
+                if (copiedAs[c] == NotCopied) {
+                    copiedAs[c] = static_cast<std::uint32_t>(vertices.size());
+                    vertices.emplace_back();
+                    transform.Apply(used[c], vertices.back());
+                }
+                indices.push_back(copiedAs[c]);
+            }
+        }
     }
+    run.indexCount = indices.size() - run.firstIndex;
     runs.push_back(run);
     return runs.size() - 1;
 }

@@ -21,6 +21,23 @@ namespace gw {
 
 struct DrawBatch;
 
+// Which of a merged run's triangles are kept. The rasteriser would cull the faces turned away
+// from it, but only after fetching their corners and setting them up, which for a crowd's
+// thousands of parts is most of its time; here each costs a cross product. Triangles are kept
+// when their front (clockwise, as the renderer culls) faces the eye or, for a directional view,
+// points along `along`; ones seen nearly edge-on are kept, the rasteriser decides those.
+struct FaceCull {
+    enum class Kind { None, FrontTowardPoint, FrontAlong };
+    Kind kind = Kind::None;
+    Vector3 at;   // the eye, or the direction fronts must point along
+
+    static FaceCull KeepAll() { return {}; }
+    static FaceCull FrontToward(Vector3 eye) { return {Kind::FrontTowardPoint, eye}; }
+    static FaceCull FrontAlong(Vector3 direction) { return {Kind::FrontAlong, direction}; }
+    // Whether the triangle a, b, c (in world space) is kept.
+    bool Keeps(const Vector3& a, const Vector3& b, const Vector3& c) const;
+};
+
 class MergedGeometry {
 public:
     static constexpr std::size_t MinInstances = 8;   // fewer are cheaper instanced
@@ -32,13 +49,14 @@ public:
     MergedGeometry();
     void Begin();
     // Returns the handle of the batch's run for Draw.
-    std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu);
+    std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu, const FaceCull& cull = FaceCull::KeepAll());
     void Upload();
     // Runs `first` up to (not including) `last` in one draw: they lie one after another. False
     // when they hold nothing and nothing was drawn.
     bool Draw(std::size_t first, std::size_t last) const;
     std::size_t RunCount() const { return runs.size(); }
     std::size_t VertexCount() const { return vertices.size(); }
+    std::size_t IndexCount() const { return indices.size(); }
 
 private:
     struct Run {
@@ -52,6 +70,10 @@ private:
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<Run> runs;
+    // Add's scratch for culled runs: one instance's corners in world space, and where each went.
+    static constexpr std::uint32_t NotCopied = ~std::uint32_t{0};
+    std::vector<Vector3> placed;
+    std::vector<std::uint32_t> copiedAs;
 };
 
 } // namespace gw

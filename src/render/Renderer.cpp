@@ -8,7 +8,18 @@ Renderer::Renderer(GlDialect dialect, const std::string& contentFolder) : scene(
 
 void Renderer::Draw(const Scene& content, const Screen& screen, float timeSeconds)
 {
-    scene.Draw(content, screen, screen.Width(), screen.Height(), timeSeconds);
+    Prepare(content, screen, timeSeconds);
+    Submit(screen);
+}
+
+void Renderer::Prepare(const Scene& content, const Screen& screen, float timeSeconds)
+{
+    scene.Prepare(content, screen, screen.Width(), screen.Height(), timeSeconds);
+}
+
+void Renderer::Submit(const Screen& screen)
+{
+    scene.Submit();
     canvas.Draw(screen, screen.Width(), screen.Height());
 }
 

@@ -18,8 +18,12 @@ public:
     // `contentFolder`: where the scene's sprites and fonts are found.
     Renderer(GlDialect dialect, const std::string& contentFolder);
 
-    // `timeSeconds` animates water and fire; pass the scene's game time.
+    // `timeSeconds` animates water and fire; pass the scene's game time. Prepare then Submit.
     void Draw(const Scene& scene, const Screen& screen, float timeSeconds);
+    // The processor's share of a frame, which draws nothing (see SceneRenderer::Prepare), and the
+    // drawing of what was prepared, canvases included. Nothing may change the scene in between.
+    void Prepare(const Scene& scene, const Screen& screen, float timeSeconds);
+    void Submit(const Screen& screen);
 
     // False when a shader failed to build (the reason is in the log).
     bool Ready() const { return scene.Ready() && canvas.Ready(); }

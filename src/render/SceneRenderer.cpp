@@ -54,6 +54,7 @@ struct SceneRenderer::Sun {
 };
 
 struct SceneRenderer::Frame {
+    bool camera = false;
     Vector3 cameraPosition;
     Vector3 cameraForward;
     Matrix4x4 viewProjection;
@@ -132,18 +133,21 @@ SceneRenderer::Sun SceneRenderer::SunOf(const Light* light) const
 
 void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, int height, float timeSeconds)
 {
+    Prepare(scene, screen, width, height, timeSeconds);
+    Submit();
+}
+
+void SceneRenderer::Prepare(const Scene& scene, const Screen& screen, int width, int height, float timeSeconds)
+{
     stats = {};
+    prepared = std::make_unique<Frame>();
+    Frame& frame = *prepared;
     const Camera* camera = screen.CurrentCamera();
-    Frame frame;
     frame.sun = SunOf(screen.CurrentLight());
     frame.width = width;
     frame.height = height;
     frame.time = timeSeconds;
-    glViewport(0, 0, width, height);
-    glClearColor(frame.sun.horizon.x, frame.sun.horizon.y, frame.sun.horizon.z, 1);
-    glClearDepthf(1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frame.camera = camera != nullptr;
     if (!camera || !ready) return;
 
     frame.cameraPosition = camera->transform().Position();
@@ -160,7 +164,7 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
     batches.Collect(scene, volume, far);
     stats.batches = static_cast<int>(batches.Active().size());
     stats.instances = batches.InstanceCount();
-    UploadInstances(frame);
+    StageInstances(frame);
 
     frame.shadows = frame.sun.color.SqrMagnitude() > 0 && look.shadowMapTexels > 0;
     if (frame.shadows) {
@@ -168,14 +172,31 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
                             camera->nearClipPlane};
         frame.shadow = FitShadow(view, frame.sun.direction, std::min(look.shadowDistanceMeters, camera->farClipPlane),
                                  look.shadowMapTexels, look.shadowCasterReachMeters);
+    }
+    MergeForLitPass(frame);
+}
+
+void SceneRenderer::Submit()
+{
+    if (!prepared) return;
+    const std::unique_ptr<Frame> taken = std::move(prepared);
+    Frame& frame = *taken;
+    glViewport(0, 0, frame.width, frame.height);
+    glClearColor(frame.sun.horizon.x, frame.sun.horizon.y, frame.sun.horizon.z, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.camera || !ready) return;
+
+    StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name(), staging.data(), staging.size(), MatrixBytes, instanceCapacity);
+    mergedShadow.Upload();
+    merged.Upload();
+    if (frame.shadows) {
         ShadowPass(frame);
-        // A software rasteriser starts on what it was given only when told to: the shadow map is
-        // drawn while the lit pass's merged geometry is built here, and the lit pass while the
-        // sky, the water and the canvas are prepared.
+        // A software rasteriser starts on what it was given only when told to.
         glFlush();
     }
-    MergeForLitPass();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, frame.width, frame.height);
     OpaquePass(frame);
     glFlush();
     SkyPass(frame);
@@ -184,7 +205,7 @@ void SceneRenderer::Draw(const Scene& scene, const Screen& screen, int width, in
     meshes.EndFrame();
 }
 
-void SceneRenderer::UploadInstances(const Frame& frame)
+void SceneRenderer::StageInstances(const Frame& frame)
 {
     staging.clear();
     firstInstanceOf.clear();
@@ -222,11 +243,12 @@ void SceneRenderer::UploadInstances(const Frame& frame)
         for (std::size_t b = 0; b < active.size(); ++b) {
             const DrawBatch& batch = *active[b];
             if (!mergedBatch[b] || batch.material->doubleSided != doubleSided || !CastsShadow(batch)) continue;
-            mergedShadow.Add(batch, meshes.Get(batch.mesh, MeshForm::Shadow));
+            // The shadow pass culls the faces turned to the light.
+            mergedShadow.Add(batch, meshes.Get(batch.mesh, MeshForm::Shadow),
+                             doubleSided ? FaceCull::KeepAll() : FaceCull::FrontAlong(frame.sun.direction));
         }
         if (!doubleSided) oneSidedShadowRuns = mergedShadow.RunCount();
     }
-    mergedShadow.Upload();
     std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.depth > b.depth; });
     for (const Far& f : far) {
         if (transparentRuns.empty() || transparentRuns.back().batch != f.batch) {
@@ -235,14 +257,15 @@ void SceneRenderer::UploadInstances(const Frame& frame)
         ++transparentRuns.back().count;
         staging.push_back(f.batch->instances[f.instance]);
     }
-
-    StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name(), staging.data(), staging.size(), MatrixBytes, instanceCapacity);
 }
 
-// Small things first and the ground last, so most of the ground's hidden pixels fail the depth
-// test before they are shaded. Stand-ins and merged parts are small too and come first, in groups
-// that share a program; merged parts of one material, whatever their meshes, share a draw.
-void SceneRenderer::MergeForLitPass()
+// The stage's own meshes first, small ones before the ground, so most of the ground's hidden
+// pixels fail the depth test before they are shaded. Then the crowd: merged parts and stand-ins,
+// in groups that share a program; merged parts of one material, whatever their meshes, share a
+// draw. The stage is handed to the rasteriser before the crowd is binned (see OpaquePass): the
+// crowd's thousands of small triangles keep this thread busy for milliseconds, while its pixels,
+// drawn over ground that is already shaded, are few.
+void SceneRenderer::MergeForLitPass(const Frame& frame)
 {
     const auto& active = batches.Active();
     opaqueOrder.clear();
@@ -262,7 +285,9 @@ void SceneRenderer::MergeForLitPass()
         return bounds.IsEmpty() ? 0.0f : bounds.Size().SqrMagnitude();
     };
     const auto isMerged = [&](std::size_t b) -> bool { return mergedBatch[b]; };
+    const auto crowd = [&](std::size_t b) { return isMerged(b) || active[b]->standIn; };
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(), [&](std::size_t a, std::size_t b) {
+        if (crowd(a) != crowd(b)) return crowd(b);
         if (active[a]->standIn != active[b]->standIn) return active[a]->standIn;
         if (isMerged(a) != isMerged(b)) return isMerged(a);
         if (isMerged(a) && group[a] != group[b]) return group[a] < group[b];
@@ -271,20 +296,23 @@ void SceneRenderer::MergeForLitPass()
 
     merged.Begin();
     litDraws.clear();
+    crowdDrawsFrom = NotMerged;
     for (std::size_t b : opaqueOrder) {
         const DrawBatch& batch = *active[b];
+        if (crowd(b) && crowdDrawsFrom == NotMerged) crowdDrawsFrom = litDraws.size();
         if (!isMerged(b)) {
             litDraws.push_back({b, NotMerged, NotMerged});
             continue;
         }
-        const std::size_t run = merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs));
+        const FaceCull cull = batch.material->doubleSided ? FaceCull::KeepAll() : FaceCull::FrontToward(frame.cameraPosition);
+        const std::size_t run =
+            merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs), cull);
         if (!litDraws.empty() && litDraws.back().firstRun != NotMerged && group[litDraws.back().batch] == group[b]) {
             litDraws.back().lastRun = run + 1;
         } else {
             litDraws.push_back({b, run, run + 1});
         }
     }
-    merged.Upload();
 }
 
 void SceneRenderer::EnsureShadowMap(int texels)
@@ -417,7 +445,9 @@ void SceneRenderer::OpaquePass(Frame& frame)
     const auto& active = batches.Active();
     std::array<bool, LitSlots> prepared{};   // this frame's uniforms are set
     ShaderProgram* current = nullptr;
-    for (const LitDraw& draw : litDraws) {
+    for (std::size_t d = 0; d < litDraws.size(); ++d) {
+        if (d == crowdDrawsFrom) glFlush();
+        const LitDraw& draw = litDraws[d];
         const DrawBatch& batch = *active[draw.batch];
         const bool isMerged = draw.firstRun != NotMerged;
         const Variant variant = batch.standIn ? Distant : Plain;

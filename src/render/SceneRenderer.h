@@ -2,7 +2,7 @@
 // Draws the 3D scene from Screen::CurrentCamera() in the light of Screen::CurrentLight():
 //   1. shadow pass  the opaque batches into the light's depth map (back faces, so closed meshes
 //                   do not shadow themselves and a ground sheet casts nothing)
-//   2. opaque pass  instanced draws of every batch, lit per vertex (flat faces get their own
+//   2. opaque pass  the stage's meshes, then the crowd's, lit per vertex (flat faces get their own
 //                   corners), with shadow, fog and the fire flicker of emissive materials
 //   3. sky          a gradient with the sun's glow, coloured at the vertices of a coarse grid, and
 //                   the sun's disc in a small box of its own, on the pixels nothing covered
@@ -67,8 +67,14 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // `widthPixels` x `heightPixels` is the viewport of the bound framebuffer; the camera's aspect
-    // comes from the Screen. `timeSeconds` drives water and fire.
+    // comes from the Screen. `timeSeconds` drives water and fire. Prepare then Submit.
     void Draw(const Scene& scene, const Screen& screen, int widthPixels, int heightPixels, float timeSeconds);
+    // The frame in two halves. Prepare does the processor's share (what is seen, at which detail,
+    // the merged parts' vertices) and draws nothing, so a front end can run it while the previous
+    // frame is still being rasterised, before that frame is shown. Submit draws what was prepared;
+    // the scene must not change in between. Submit without Prepare draws nothing.
+    void Prepare(const Scene& scene, const Screen& screen, int widthPixels, int heightPixels, float timeSeconds);
+    void Submit();
 
     SceneLook look;
     const FrameStats& Stats() const { return stats; }
@@ -85,8 +91,8 @@ private:
     static constexpr std::size_t LitSlots = 6;
     static std::size_t LitSlot(int variant, bool merged) { return static_cast<std::size_t>(variant) * 2 + (merged ? 1 : 0); }
     Sun SunOf(const Light* light) const;
-    void UploadInstances(const Frame& frame);
-    void MergeForLitPass();
+    void StageInstances(const Frame& frame);
+    void MergeForLitPass(const Frame& frame);
     void ShadowPass(Frame& frame);
     void OpaquePass(Frame& frame);
     void SetSkyUniforms(ShaderProgram& program, const Frame& frame);
@@ -124,6 +130,7 @@ private:
         std::size_t lastRun;
     };
     std::vector<LitDraw> litDraws;
+    std::size_t crowdDrawsFrom = NotMerged;      // the first of litDraws drawing the crowd, if any
     struct TransparentRun {
         const DrawBatch* batch;
         std::size_t first;
@@ -135,6 +142,7 @@ private:
     int shadowTexels = 0;
     GlObject emptyVertexArray;                   // the sky reads no attributes
     FrameStats stats;
+    std::unique_ptr<Frame> prepared;             // by Prepare, for Submit
 };
 
 } // namespace gw
