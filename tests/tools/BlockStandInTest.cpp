@@ -68,7 +68,7 @@ Model Figure()
     const int sword = m.AddNode("sword", hand, {0, -0.05f, 0});
     m.nodes[std::size_t(sword)].gear = true;
     MeshBuilder blade("sword");
-    blade.Frustum(steel, {0, 0, 0}, 0.02f, 0.0f, 0.9f, 6);
+    blade.Frustum(steel, {0, 0, 0}, 0.02f, 0.0f, 0.9f, 12);
     blade.Box(cloth, {0, -0.05f, 0}, {0.15f, 0.03f, 0.03f});
     m.nodes[std::size_t(sword)].mesh = m.AddMesh(blade.Take());
     return m;
@@ -125,8 +125,39 @@ TEST(BlockStandIn, SmallEndPartsFoldIntoTheirParentsBlockAndAreHiddenFromThereOn
     // The head has the hat below it, so it is no end part and keeps its own block.
     EXPECT_EQ(ChainOf(m, "head").back()->name, "head_block");
     EXPECT_EQ(ChainOf(m, "hat").back()->name, "hat_hidden");
-    // Gear is never folded nor blocked.
-    EXPECT_TRUE(ChainOf(m, "sword").empty());
+    // Gear is never folded.
+    ASSERT_EQ(ChainOf(m, "sword").size(), 1u);
+    EXPECT_EQ(ChainOf(m, "sword").back()->name, "sword_block");
+}
+
+TEST(BlockStandIn, GearEndsInABlockPerPieceAsLongAsThePieceAndAboutAsThick)
+{
+    Model m = Figure();
+    AttachBlocks(m);
+    const Mesh& sword = PartOf(m, "sword");
+    ASSERT_EQ(ChainOf(m, "sword").size(), 1u);
+    const Mesh& block = *ChainOf(m, "sword").back();
+    // The blade and the crossguard stay apart, each in its own material, so the sword keeps its cross.
+    ASSERT_EQ(block.primitives.size(), 2u);
+    EXPECT_EQ(block.TriangleCount(), 24);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Primitive& piece = sword.primitives[i];
+        EXPECT_EQ(block.primitives[i].material, piece.material);
+        Mesh one, its;
+        one.primitives = {piece};
+        its.primitives = {block.primitives[i]};
+        const Box3 full = BoundsOf(one), box = BoundsOf(its);
+        const glm::vec3 fullSize = full.hi - full.lo, boxSize = box.hi - box.lo;
+        const int longest = fullSize.x >= fullSize.y && fullSize.x >= fullSize.z ? 0 : fullSize.y >= fullSize.z ? 1 : 2;
+        EXPECT_NEAR(boxSize[longest], fullSize[longest], 1e-5f) << "keeps its length";
+        for (int axis = 0; axis < 3; ++axis) EXPECT_LE(boxSize[axis], fullSize[axis] + 1e-5f);
+    }
+    // The blade tapers to a point: its block is much thinner than the blade is at its base.
+    Mesh blade;
+    blade.primitives = {block.primitives[0]};
+    const Box3 bladeBox = BoundsOf(blade);
+    EXPECT_LT(bladeBox.hi.x - bladeBox.lo.x, 0.04f * 0.7f);
 }
 
 TEST(BlockStandIn, RoundPartsShrinkTowardsTheirVolumeSoTheyDoNotSwell)

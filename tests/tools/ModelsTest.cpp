@@ -278,11 +278,11 @@ TEST(Models, UnitPartsLinkChainsOfLighterStandInsInTheirOwnMaterials)
                 ASSERT_LT(++steps, 3) << "a coarse part, then a block, and no more";
                 const std::string name = meshes[std::size_t(next)].name;
                 EXPECT_TRUE(name == part + "_coarse" || name == part + "_block" || name == part + "_hidden") << name;
-                // A block is one box, which may outweigh a coarse part when it also stands for the
-                // hand or foot folded into it; a part folded so repeats itself until its parent's
-                // turn, then is hidden by a face of no area.
+                // A block is one box (gear: one per piece), which may outweigh a coarse part when
+                // it also stands for the hand or foot folded into it; a part folded so repeats
+                // itself until its parent's turn, then is hidden by a face of no area.
                 if (name == part + "_block") {
-                    EXPECT_EQ(MeshTriangles(probe, next), 12);
+                    EXPECT_EQ(MeshTriangles(probe, next), 12 * int(meshes[std::size_t(next)].primitives.size()));
                 } else if (name == part + "_hidden") {
                     EXPECT_EQ(MeshTriangles(probe, next), 1);
                 } else {

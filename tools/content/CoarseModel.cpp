@@ -40,6 +40,20 @@ int Append(Model& model, int after, Mesh standIn)
     return index;
 }
 
+// Lengthens the chain from `mesh` to `depth` links by repeating its last stand-in under `name`,
+// so what comes next takes over no sooner than its neighbours' do. Returns the chain's last mesh.
+int RepeatLastUntil(Model& model, int mesh, int depth, const std::string& name)
+{
+    int last = LastStandIn(model, mesh);
+    for (int links = ChainDepth(model, mesh); links < depth; ++links) {
+        Mesh same = model.meshes[std::size_t(last)];
+        same.name = name;
+        same.coarse = -1;
+        last = Append(model, last, std::move(same));
+    }
+    return last;
+}
+
 struct Extent {
     glm::vec3 lo{INFINITY}, hi{-INFINITY};
     float area = 0;
@@ -143,6 +157,28 @@ Mesh BlockFor(const Model& model, const Mesh& part, const std::vector<Fold>& fol
     return builder.Take();
 }
 
+// Held things are told apart by their shape (a spear, an axe, a bow), so they keep a block per
+// piece of their own material: the blade and the hilt, the haft and the head. Each keeps its
+// length; its width and depth shrink together to about the piece's volume, which turns a curved
+// bow into a stick of its height rather than a board.
+Mesh GearBlockFor(const Mesh& part, const std::string& name)
+{
+    MeshBuilder builder(name);
+    for (const Primitive& p : part.primitives) {
+        Extent e;
+        e.Add(p);
+        if (!(e.lo.x <= e.hi.x)) continue;   // no corners
+        glm::vec3 size = e.hi - e.lo;
+        const float boxVolume = e.BoundsVolume();
+        const float thin = e.volume > 0 && boxVolume > 0 ? std::clamp(std::sqrt(e.volume / boxVolume), 0.3f, 1.0f) : 1.0f;
+        const int longest = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+        for (int axis = 0; axis < 3; ++axis)
+            if (axis != longest) size[axis] *= thin;
+        builder.Box(p.material, (e.lo + e.hi) * 0.5f, size);
+    }
+    return builder.Take();
+}
+
 }  // namespace
 
 void AttachBlocks(Model& model)
@@ -172,7 +208,6 @@ void AttachBlocks(Model& model)
 
     for (int n = 0; n < int(model.nodes.size()); ++n) {
         const Node& node = model.nodes[std::size_t(n)];
-        // Held things are told apart by their shape (a spear, an axe, a bow), which a block loses.
         if (!IsBodyPart(model, n) || isHidden[std::size_t(n)]) continue;
         const auto folds = foldsOf.find(n);
         const std::vector<Fold> none;
@@ -188,14 +223,21 @@ void AttachBlocks(Model& model)
         const Node& node = model.nodes[std::size_t(n)];
         const std::string name = model.meshes[std::size_t(node.mesh)].name;   // meshes grow below
         const int parentDepth = ChainDepth(model, model.nodes[std::size_t(node.parent)].mesh);
-        int last = LastStandIn(model, node.mesh);
-        for (int depth = ChainDepth(model, node.mesh); depth + 1 < parentDepth; ++depth) {
-            Mesh same = model.meshes[std::size_t(last)];
-            same.name = name + "_coarse";
-            same.coarse = -1;
-            last = Append(model, last, std::move(same));
-        }
+        const int last = RepeatLastUntil(model, node.mesh, parentDepth - 1, name + "_coarse");
         Append(model, last, Hidden(model.meshes[std::size_t(last)], name + "_hidden"));
+    }
+    for (int n = 0; n < int(model.nodes.size()); ++n) {
+        const Node& node = model.nodes[std::size_t(n)];
+        if (node.mesh < 0 || !node.gear) continue;
+        const std::string name = model.meshes[std::size_t(node.mesh)].name;
+        const int last = LastStandIn(model, node.mesh);
+        Mesh block = GearBlockFor(model.meshes[std::size_t(last)], name + "_block");
+        if (block.TriangleCount() >= model.meshes[std::size_t(last)].TriangleCount()) continue;
+        // The block takes over where the hand holding it is hidden: gear with fewer stand-ins
+        // repeats its last one until then.
+        const int parentMesh = node.parent >= 0 ? model.nodes[std::size_t(node.parent)].mesh : -1;
+        const int parentDepth = parentMesh >= 0 ? ChainDepth(model, parentMesh) : 0;
+        Append(model, RepeatLastUntil(model, node.mesh, parentDepth - 1, name + "_coarse"), std::move(block));
     }
 }
 

@@ -14,7 +14,8 @@ void AttachCoarse(Model& full, const Model& coarse);
 // Ends each body part's chain of stand-ins with a single box, named `<name>_block`: the part's
 // bounds shrunk to about the part's volume, in the colour that covers most of its surface. A small
 // end part (a hand, a foot) is folded into its parent's block and ends in `<name>_hidden`, which
-// shows nothing. Gear and parts no heavier than a box keep what they have.
+// shows nothing. Gear ends in a block per piece of one material, each as long as the piece and
+// about as thick. Parts no heavier than their blocks keep what they have.
 void AttachBlocks(Model& model);
 
 }  // namespace gw::gen
