@@ -72,17 +72,6 @@ struct InstanceTransform {
 
 } // namespace
 
-bool FaceCull::Keeps(const Vector3& a, const Vector3& b, const Vector3& c) const
-{
-    if (kind == Kind::None) return true;
-    // The engine's frame is left-handed: for clockwise corners this cross product points out of the front.
-    const Vector3 front = Vector3::Cross(b - a, c - a);
-    const Vector3 toward = kind == Kind::FrontTowardPoint ? at - a : at;
-    const float d = Vector3::Dot(front, toward);
-    // Turned away by more than about a tenth of a degree: cos(89.9 deg)^2 = 3e-6.
-    return d >= 0 || d * d <= 3e-6f * front.SqrMagnitude() * toward.SqrMagnitude();
-}
-
 bool MergedGeometry::Suits(const DrawBatch& batch, const GpuMesh& gpu)
 {
     const Vector3& glow = batch.material->emissive;

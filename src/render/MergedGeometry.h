@@ -34,8 +34,18 @@ struct FaceCull {
     static FaceCull KeepAll() { return {}; }
     static FaceCull FrontToward(Vector3 eye) { return {Kind::FrontTowardPoint, eye}; }
     static FaceCull FrontAlong(Vector3 direction) { return {Kind::FrontAlong, direction}; }
-    // Whether the triangle a, b, c (in world space) is kept.
-    bool Keeps(const Vector3& a, const Vector3& b, const Vector3& c) const;
+    // Whether the triangle a, b, c (in world space) is kept. Inline: it runs for every face of
+    // every merged part.
+    bool Keeps(const Vector3& a, const Vector3& b, const Vector3& c) const
+    {
+        if (kind == Kind::None) return true;
+        // The engine's frame is left-handed: for clockwise corners this cross product points out of the front.
+        const Vector3 front = Vector3::Cross(b - a, c - a);
+        const Vector3 toward = kind == Kind::FrontTowardPoint ? at - a : at;
+        const float d = Vector3::Dot(front, toward);
+        // Turned away by more than about a tenth of a degree: cos(89.9 deg)^2 = 3e-6.
+        return d >= 0 || d * d <= 3e-6f * front.SqrMagnitude() * toward.SqrMagnitude();
+    }
 };
 
 class MergedGeometry {
