@@ -95,10 +95,21 @@ Renderer& SharedRenderer()
 
 CapturedImage DrawFrame(const Scene& scene, const Screen& screen, const std::string& name, float timeSeconds)
 {
-    environment->target->Bind();
+    BindFrameTarget();
     SharedRenderer().Draw(scene, screen, timeSeconds);
-    CapturedImage image = CaptureFrame(screen.Width(), screen.Height());
+    CapturedImage image = ReadFrameTarget(screen, name);
     RenderTarget::Unbind();
+    return image;
+}
+
+void BindFrameTarget()
+{
+    environment->target->Bind();
+}
+
+CapturedImage ReadFrameTarget(const Screen& screen, const std::string& name)
+{
+    CapturedImage image = CaptureFrame(screen.Width(), screen.Height());
     std::string error;
     if (!WritePng(image, ImagesFolder() + "/" + name + ".png", error)) ADD_FAILURE() << error;
     return image;

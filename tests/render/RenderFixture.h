@@ -29,6 +29,10 @@ constexpr int FrameHeight = 180;
 Renderer& SharedRenderer();
 // Draws the scene at the Screen's size, keeps the picture as render-images/<name>.png.
 CapturedImage DrawFrame(const Scene& scene, const Screen& screen, const std::string& name, float timeSeconds = 0);
+// For frames drawn by hand: binds the offscreen target DrawFrame draws into, and reads it back
+// (keeping render-images/<name>.png) without unbinding it.
+void BindFrameTarget();
+CapturedImage ReadFrameTarget(const Screen& screen, const std::string& name);
 
 std::shared_ptr<Material> MakeMaterial(Color color);
 // A box of `size` centred on its origin, each face its own colour (vertex colours): -z front,

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "RenderFixture.h"
+#include "render/RenderTarget.h"
 
 namespace gw::test {
 namespace {
@@ -212,6 +213,37 @@ TEST(SceneRender, MergedPartsLookAsTheyDoInstanced)
     int worst = 0;
     for (std::size_t i = 0; i < alone.rgb.size(); ++i) worst = std::max(worst, std::abs(alone.rgb[i] - merged.rgb[i]));
     EXPECT_LE(worst, 4);
+}
+
+TEST(SceneRender, PreparingDrawsNothingAndSubmittingDrawsWhatWasPrepared)
+{
+    // The desktop loop prepares a frame while the last one is still to be shown: preparing must
+    // leave the picture alone, and the frame submitted after it must be the whole frame.
+    SceneFixture f;
+    f.AddCamera({0, 6, -10}, {0, 0, 0});
+    f.AddLight({0.4f, -1, 0.6f});
+    f.AddMesh("ground", GroundMesh(30), MakeMaterial(Grey), {0, 0, 0});
+    for (int i = 0; i < 12; ++i) f.AddMesh("unit", BoxMesh({0.5f, 1, 0.5f}), MakeMaterial(Red), {static_cast<float>(i) * 0.8f - 4.4f, 0.5f, 0});
+    const CapturedImage whole = DrawFrame(f.scene, f.screen, "halves-whole");
+
+    BindFrameTarget();
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SharedRenderer().Prepare(f.scene, f.screen, 0);
+    const CapturedImage prepared = ReadFrameTarget(f.screen, "halves-prepared");
+    SharedRenderer().Submit(f.screen);
+    const CapturedImage submitted = ReadFrameTarget(f.screen, "halves-submitted");
+    RenderTarget::Unbind();
+
+    int untouched = 0;
+    for (int y = 0; y < prepared.height; ++y)
+        for (int x = 0; x < prepared.width; ++x) {
+            const std::uint8_t* p = prepared.Pixel(x, y);
+            untouched += p[0] == 255 && p[1] == 0 && p[2] == 255;
+        }
+    EXPECT_EQ(untouched, prepared.width * prepared.height);
+    ASSERT_EQ(submitted.rgb.size(), whole.rgb.size());
+    EXPECT_TRUE(submitted.rgb == whole.rgb);
 }
 
 } // namespace
