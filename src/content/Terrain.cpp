@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,51 @@ bool Terrain::Covers(Vector3 p) const
 constexpr int ChunkCells = 16;
 constexpr const char* ChunkPrefix = "ground ";
 
+namespace {
+
+// Grid lines from `first` to `last` every `step`, `last` always among them.
+std::vector<int> GridLines(int first, int last, int step)
+{
+    std::vector<int> lines;
+    for (int i = first; i < last; i += step) lines.push_back(i);
+    lines.push_back(last);
+    return lines;
+}
+
+float RectangleToPoint(Vector2 lo, Vector2 hi, Vector2 p)
+{
+    const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+    const float dz = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+} // namespace
+
+float Terrain::DistanceToTheBattle(Vector2 lo, Vector2 hi) const
+{
+    if (roads.empty() && plateaus.empty()) return 0;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const TerrainPlateau& plateau : plateaus) {
+        const Vector2 half = plateau.size * 0.5f;
+        const float dx = std::max({lo.x - (plateau.center.x + half.x), 0.0f, (plateau.center.x - half.x) - hi.x});
+        const float dz = std::max({lo.y - (plateau.center.y + half.y), 0.0f, (plateau.center.y - half.y) - hi.y});
+        nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+    }
+    // Along each road's line every few metres: close enough for reaches of tens of metres.
+    constexpr float SampleMeters = 5;
+    for (const TerrainRoad& road : roads) {
+        for (std::size_t i = 0; i + 1 < road.points.size(); ++i) {
+            const Vector2 a{road.points[i].x, road.points[i].z}, b{road.points[i + 1].x, road.points[i + 1].z};
+            const int samples = 1 + static_cast<int>((b - a).Magnitude() / SampleMeters);
+            for (int k = 0; k <= samples; ++k) {
+                const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(samples));
+                nearest = std::min(nearest, RectangleToPoint(lo, hi, p));
+            }
+        }
+    }
+    return nearest;
+}
+
 void Terrain::AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::shared_ptr<const Material>& material)
 {
     GameObject& self = gameObject();
@@ -149,24 +195,58 @@ void Terrain::AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::share
         if (self.Child(c)->name.starts_with(ChunkPrefix)) return;
     }
     const auto at = [nx](int i, int j) { return static_cast<std::size_t>(j * (nx + 1) + i); };
-    for (int cj = 0; cj < nz; cj += ChunkCells) {
-        for (int ci = 0; ci < nx; ci += ChunkCells) {
+    const int chunksX = (nx + ChunkCells - 1) / ChunkCells, chunksZ = (nz + ChunkCells - 1) / ChunkCells;
+    // Cells of each piece, a power of two dividing ChunkCells, so a coarser piece's corners are
+    // among a finer neighbour's.
+    std::vector<int> steps(static_cast<std::size_t>(chunksX * chunksZ), 1);
+    const auto stepOf = [&](int cx, int cz) {
+        return cx < 0 || cz < 0 || cx >= chunksX || cz >= chunksZ ? 1 : steps[static_cast<std::size_t>(cz * chunksX + cx)];
+    };
+    for (int cz = 0; cz < chunksZ; ++cz) {
+        for (int cx = 0; cx < chunksX; ++cx) {
+            const Vector3 lo = whole.positions[at(cx * ChunkCells, cz * ChunkCells)];
+            const Vector3 hi = whole.positions[at(std::min((cx + 1) * ChunkCells, nx), std::min((cz + 1) * ChunkCells, nz))];
+            const float distance = DistanceToTheBattle({lo.x, lo.z}, {hi.x, hi.z});
+            steps[static_cast<std::size_t>(cz * chunksX + cx)] =
+                distance > 2 * fineReachMeters ? 4 : distance > fineReachMeters ? 2 : 1;
+        }
+    }
+    // The height a piece draws at grid point (i, j) of its edge, where the neighbour across that
+    // edge draws it with cells of `step`: on the neighbour's straight line between its corners.
+    const auto edgeHeight = [&](int i, int j, bool alongX, int first, int last, int step) {
+        const int k = alongX ? i : j;
+        const int base = first + (k - first) / step * step, next = std::min(base + step, last);
+        const float a = alongX ? whole.positions[at(base, j)].y : whole.positions[at(i, base)].y;
+        const float b = alongX ? whole.positions[at(next, j)].y : whole.positions[at(i, next)].y;
+        return next == base ? a : a + (b - a) * static_cast<float>(k - base) / static_cast<float>(next - base);
+    };
+    for (int cz = 0; cz < chunksZ; ++cz) {
+        for (int cx = 0; cx < chunksX; ++cx) {
+            const int ci = cx * ChunkCells, cj = cz * ChunkCells;
             const int i1 = std::min(ci + ChunkCells, nx), j1 = std::min(cj + ChunkCells, nz);
-            const int width = i1 - ci + 1;
+            const int own = stepOf(cx, cz);
+            const std::vector<int> columns = GridLines(ci, i1, own), rows = GridLines(cj, j1, own);
             auto chunk = std::make_shared<Mesh>();
-            chunk->name = whole.name + " " + std::to_string(ci / ChunkCells) + "," + std::to_string(cj / ChunkCells);
-            for (int j = cj; j <= j1; ++j) {
-                for (int i = ci; i <= i1; ++i) {
-                    chunk->positions.push_back(whole.positions[at(i, j)]);
+            chunk->name = whole.name + " " + std::to_string(cx) + "," + std::to_string(cz);
+            for (int j : rows) {
+                for (int i : columns) {
+                    Vector3 p = whole.positions[at(i, j)];
+                    const int west = i == ci ? stepOf(cx - 1, cz) : 0, east = i == i1 ? stepOf(cx + 1, cz) : 0;
+                    const int south = j == cj ? stepOf(cx, cz - 1) : 0, north = j == j1 ? stepOf(cx, cz + 1) : 0;
+                    const int acrossZ = std::max(west, east), acrossX = std::max(south, north);
+                    if (acrossZ > own) p.y = edgeHeight(i, j, false, cj, j1, acrossZ);
+                    if (acrossX > own) p.y = edgeHeight(i, j, true, ci, i1, acrossX);
+                    chunk->positions.push_back(p);
                     chunk->normals.push_back(whole.normals[at(i, j)]);
                     chunk->colors.push_back(whole.colors[at(i, j)]);
                 }
             }
-            const auto local = [&](int i, int j) { return static_cast<std::uint32_t>((j - cj) * width + (i - ci)); };
-            for (int j = cj; j < j1; ++j) {
-                for (int i = ci; i < i1; ++i) {
-                    for (const std::uint32_t corner : {local(i, j), local(i, j + 1), local(i + 1, j + 1), local(i, j),
-                                                       local(i + 1, j + 1), local(i + 1, j)}) {
+            const auto width = static_cast<std::uint32_t>(columns.size());
+            const auto local = [&](std::size_t c, std::size_t r) { return static_cast<std::uint32_t>(r * width + c); };
+            for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+                for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+                    for (const std::uint32_t corner : {local(c, r), local(c, r + 1), local(c + 1, r + 1), local(c, r),
+                                                       local(c + 1, r + 1), local(c + 1, r)}) {
                         chunk->indices.push_back(corner);
                     }
                 }

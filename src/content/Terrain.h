@@ -62,6 +62,12 @@ public:
     Color grassColor{0.33f, 0.52f, 0.22f, 1};
     Color rockColor{0.47f, 0.44f, 0.40f, 1};   // slopes steeper than about 35 degrees
     Color roadColor{0.55f, 0.45f, 0.30f, 1};
+    // Drawn ground farther than this from every road and plateau (where the battle is, and the
+    // cameras) is drawn with cells twice as wide, and beyond twice this four times as wide: there
+    // a cell spans few pixels, and the far hills would otherwise be most of a frame's triangles.
+    // Pieces next to coarser ones have their edges follow them, so no crack opens between. The
+    // collider keeps every cell.
+    float fineReachMeters = 100;
 
     // The ground's height in local metres at local x, z; defined outside the field too (the last
     // edge value of the rules above), so a caller never gets a hole.
@@ -78,6 +84,8 @@ protected:
 
 private:
     void AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::shared_ptr<const Material>& material);
+    // How far the local rectangle lo to hi (x, z) is from the nearest road or plateau; 0 with neither.
+    float DistanceToTheBattle(Vector2 lo, Vector2 hi) const;
     float Noise(float x, float z) const;
     // The height, and into `flatness` (when given) the weight of the strongest road there.
     float Sample(float x, float z, float* flatness) const;
