@@ -110,23 +110,18 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu, cons
     const auto [lowest, highest] = std::minmax_element(first, last);
     const auto used = std::span(gpu.cpuVertices).subspan(*lowest, *highest - *lowest + 1);
     for (const Matrix4x4& m : batch.instances) {
-        const auto base = static_cast<std::uint32_t>(vertices.size());
         const InstanceTransform transform(m);
-        if (cull.kind == FaceCull::Kind::None) {
-            vertices.resize(vertices.size() + used.size());
-            MeshVertex* out = vertices.data() + base;
-            for (const MeshVertex& v : used) transform.Apply(v, *out++);
-            for (auto it = first; it != last; ++it) indices.push_back(base + (*it - *lowest));
-            continue;
+        // The corners are placed first, and only those of kept faces are copied, since the
+        // rasteriser's cost goes with the corners it is given as much as with the faces.
+        const bool culled = cull.kind != FaceCull::Kind::None;
+        if (culled) {
+            placed.resize(used.size());
+            for (std::size_t i = 0; i < used.size(); ++i) placed[i] = transform.Place(used[i]);
         }
-        // Culled: the corners are placed first, and only those of kept faces are copied, since
-        // the rasteriser's cost goes with the corners it is given as much as with the faces.
-        placed.resize(used.size());
-        for (std::size_t i = 0; i < used.size(); ++i) placed[i] = transform.Place(used[i]);
         copiedAs.assign(used.size(), NotCopied);
         for (auto it = first; last - it >= 3; it += 3) {
             const std::uint32_t corner[3] = {*it - *lowest, it[1] - *lowest, it[2] - *lowest};
-            if (!cull.Keeps(placed[corner[0]], placed[corner[1]], placed[corner[2]])) continue;
+            if (culled && !cull.Keeps(placed[corner[0]], placed[corner[1]], placed[corner[2]])) continue;
             for (std::uint32_t c : corner) {
                 if (copiedAs[c] == NotCopied) {
                     copiedAs[c] = static_cast<std::uint32_t>(vertices.size());

@@ -296,10 +296,10 @@ void SceneRenderer::MergeForLitPass(const Frame& frame)
 
     merged.Begin();
     litDraws.clear();
-    crowdDrawsFrom = NotMerged;
+    crowdDrawsFrom.reset();
     for (std::size_t b : opaqueOrder) {
         const DrawBatch& batch = *active[b];
-        if (crowd(b) && crowdDrawsFrom == NotMerged) crowdDrawsFrom = litDraws.size();
+        if (crowd(b) && !crowdDrawsFrom) crowdDrawsFrom = litDraws.size();
         if (!isMerged(b)) {
             litDraws.push_back({b, NotMerged, NotMerged});
             continue;

@@ -130,7 +130,7 @@ private:
         std::size_t lastRun;
     };
     std::vector<LitDraw> litDraws;
-    std::size_t crowdDrawsFrom = NotMerged;      // the first of litDraws drawing the crowd, if any
+    std::optional<std::size_t> crowdDrawsFrom;   // the first of litDraws drawing the crowd
     struct TransparentRun {
         const DrawBatch* batch;
         std::size_t first;
