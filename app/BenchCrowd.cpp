@@ -7,12 +7,12 @@
 #include "battle/CanvasUI.h"
 #include "battle/LevelTable.h"
 #include "content/Terrain.h"
-#include "platform/Animation.h"
-#include "platform/Behaviour.h"
-#include "platform/GameObject.h"
-#include "platform/ModelLoader.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/ModelLoader.h"
 #include "powers/Markers.h"
 
 namespace gw::app {

@@ -3,13 +3,13 @@
 
 #include "DemoMeshes.h"
 #include "DemoScene.h"
-#include "platform/Animation.h"
-#include "platform/Behaviour.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/MeshRenderer.h"
 
 namespace gw::app {
 

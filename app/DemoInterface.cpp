@@ -2,11 +2,11 @@
 #include <cstdio>
 
 #include "DemoScene.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/HealthBar.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/core/Behaviour.h"
 #include "UiBuild.h"
-#include "platform/Behaviour.h"
-#include "platform/Button.h"
-#include "platform/HealthBar.h"
-#include "platform/RadialDial.h"
 
 namespace gw::app {
 

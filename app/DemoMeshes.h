@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Color.h"
-#include "platform/Mesh.h"
+#include "platform/core/Color.h"
+#include "platform/scene3d/Mesh.h"
 
 namespace gw::app {
 

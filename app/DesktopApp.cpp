@@ -10,22 +10,23 @@
 #include <filesystem>
 #include <utility>
 
+#include "content/ContentFolder.h"
 #include "Folders.h"
 #include "FrameTimes.h"
-#include "content/ContentFolder.h"
-#include "platform/AnimationSystem.h"
-#include "platform/AudioDevice.h"
-#include "platform/CanvasInput.h"
-#include "platform/DesktopSystem.h"
-#include "platform/LocalAdNetworks.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
+#include "links/LinkConfig.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/canvas/CanvasInput.h"
+#include "platform/canvas/Input.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/desktop/DesktopSystem.h"
+#include "platform/desktop/MixerAudioDevice.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene3d/Screen.h"
+#include "platform/services/ads/LocalAdNetworks.h"
 #include "render/FrameCapture.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
@@ -88,7 +89,7 @@ struct DesktopApp::Session {
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<DesktopSystem> system;
     MainThreadQueue queue;
-    LocalAdNetworks ads;
+    LocalAdNetworks ads{config::SiblingGamePromotions()};
     std::unique_ptr<Scene> scene;
     std::unique_ptr<PhysicsWorld> physics;   // made after the scene and gone before it
     std::unique_ptr<Engine> engine;

@@ -5,9 +5,9 @@
 
 #include <SDL.h>
 
-#include "platform/Input.h"
-#include "platform/Math.h"
-#include "platform/Screen.h"
+#include "platform/canvas/Input.h"
+#include "platform/core/Math.h"
+#include "platform/scene3d/Screen.h"
 
 namespace gw::app {
 

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "battle/CanvasUI.h"
 #include "BenchCrowd.h"
 #include "CommandLine.h"
+#include "content/GameScene.h"
 #include "DemoScene.h"
 #include "DesktopApp.h"
-#include "battle/CanvasUI.h"
-#include "content/GameScene.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/canvas/Button.h"
+#include "platform/canvas/CanvasGroup.h"
 #include "UiBuild.h"
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
 
 namespace gw::app {
 

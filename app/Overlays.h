@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Ref.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 class CanvasGroup;

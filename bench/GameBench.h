@@ -13,8 +13,8 @@
 
 #include "battle/CanvasUI.h"
 #include "content/ContentFolder.h"
-#include "platform/ProgressFile.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
+#include "platform/persistence/ProgressFile.h"
 #include "sim/BattleRunner.h"
 #include "sim/HeadlessWorld.h"
 

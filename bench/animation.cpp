@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Animation.h"
-#include "platform/AnimationSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The engine's own per-frame overhead: hook dispatch for many behaviours, and cloning.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 using namespace gw;
 

@@ -13,9 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "GameBench.h"
 #include "battle/LevelTable.h"
-#include "platform/Log.h"
+#include "GameBench.h"
+#include "platform/core/Log.h"
 #include "sim/BasicPlayer.h"
 
 using namespace gw;

@@ -17,19 +17,19 @@
 #include <vector>
 
 #include "battle/CanvasUI.h"
-#include "platform/Animation.h"
-#include "platform/AnimationClip.h"
-#include "platform/AnimationSystem.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
-#include "platform/CharacterController.h"
-#include "platform/Clock.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
-#include "platform/SilentAudioDevice.h"
-#include "platform/SphereCollider.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "powers/Markers.h"
 #include "units/Bow.h"
 #include "units/EnemyWarrior.h"
@@ -114,7 +114,7 @@ public:
         scene.StartPending();
         const double physicsStart = ThreadSeconds();
         physics.Step(TickSeconds);
-        scene.DispatchContacts(physics.TakeContacts());
+        physics.DispatchContacts();
         physicsSeconds += ThreadSeconds() - physicsStart;
         audio.BeforeUpdate(TickSeconds);
         animation.BeforeUpdate(TickSeconds);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "sim/Player.h"
 
 namespace gw {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 #include "sim/BattleReport.h"
 
 namespace gw {

@@ -6,8 +6,8 @@
 #include "battle/CanvasUI.h"
 #include "battle/LevelTable.h"
 #include "links/PanelNewGame.h"
-#include "platform/Button.h"
-#include "platform/Scene.h"
+#include "platform/canvas/Button.h"
+#include "platform/core/Scene.h"
 #include "sim/HeadlessWorld.h"
 #include "sim/Player.h"
 

@@ -11,18 +11,19 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/AnimationSystem.h"
-#include "platform/CanvasInput.h"
-#include "platform/Clock.h"
-#include "platform/Engine.h"
-#include "platform/FakeSystemServices.h"
-#include "platform/Input.h"
-#include "platform/LocalAdNetworks.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/SilentAudioDevice.h"
+#include "links/LinkConfig.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/canvas/CanvasInput.h"
+#include "platform/canvas/Input.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene3d/Screen.h"
+#include "platform/scripted/ScriptedSystemServices.h"
+#include "platform/services/ads/LocalAdNetworks.h"
 
 namespace gw::sim {
 
@@ -46,9 +47,9 @@ public:
     Input input;
     SilentAudioDevice audio;
     AnimationSystem animation;
-    FakeSystemServices system;
+    ScriptedSystemServices system;
     MainThreadQueue queue;
-    LocalAdNetworks ads;
+    LocalAdNetworks ads{config::SiblingGamePromotions()};
     Scene scene;
     PhysicsWorld physics{scene};
     Engine engine{scene};

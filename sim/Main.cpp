@@ -10,7 +10,7 @@
 
 #include "battle/CanvasUI.h"
 #include "content/ContentFolder.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "sim/BattleRunner.h"
 #include "sim/HeadlessWorld.h"
 #include "sim/Player.h"

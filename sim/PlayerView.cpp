@@ -1,11 +1,11 @@
 #include "sim/PlayerView.h"
 
 #include "battle/CanvasUI.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene3d/Camera.h"
 #include "sim/HeadlessWorld.h"
 
 namespace gw::sim {

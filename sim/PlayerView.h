@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 class Behaviour;

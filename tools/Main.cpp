@@ -1,5 +1,5 @@
 // gw_content_gen <content folder>: writes every model, sprite, sound and music track.
-#include "content/Generate.h"
+#include "contentgen/Generate.h"
 
 #include <cstdio>
 #include <exception>

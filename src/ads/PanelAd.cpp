@@ -1,11 +1,11 @@
 #include "ads/PanelAd.h"
 
 #include "battle/CanvasUI.h"
-#include "platform/BuildConfig.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
+#include "links/LinkConfig.h"
+#include "platform/canvas/Image.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SystemServices.h"
 
 namespace gw {
 

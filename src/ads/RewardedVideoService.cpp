@@ -1,13 +1,13 @@
 #include "ads/RewardedVideoService.h"
 
+#include "ads/AdConfig.h"
 #include "ads/PanelAd.h"
-#include "platform/BuildConfig.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SystemServices.h"
 
 namespace gw {
 

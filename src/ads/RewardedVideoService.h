@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/PlacementAdNetwork.h"
-#include "platform/Ref.h"
-#include "platform/RewardedAdNetwork.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/services/ads/PlacementAdNetwork.h"
+#include "platform/services/ads/RewardedAdNetwork.h"
 
 namespace gw {
 

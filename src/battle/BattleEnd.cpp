@@ -3,11 +3,11 @@
 #include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
 #include "links/PanelNewGame.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SystemServices.h"
 #include "units/Warrior.h"
 
 namespace gw {

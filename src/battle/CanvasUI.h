@@ -21,13 +21,13 @@
 
 #include "battle/EResult.h"
 #include "battle/LevelData.h"
-#include "platform/Behaviour.h"
-#include "platform/Color.h"
-#include "platform/GameData.h"
-#include "platform/Math.h"
-#include "platform/PointerHandler.h"
-#include "platform/Ref.h"
-#include "platform/Sprite.h"
+#include "platform/canvas/PointerHandler.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/persistence/GameData.h"
 #include "powers/CamData.h"
 
 namespace gw {

@@ -2,9 +2,9 @@
 // spawn point of the stage.
 #include "battle/CanvasUI.h"
 #include "battle/LevelTable.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/RadialDial.h"
-#include "platform/Scene.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "units/EnemyWarrior.h"
 
 namespace gw {

@@ -2,11 +2,11 @@
 #include <stdexcept>
 
 #include "battle/CanvasUI.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/ProgressFile.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
+#include "platform/canvas/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/persistence/ProgressFile.h"
+#include "platform/services/SystemServices.h"
 
 namespace gw {
 

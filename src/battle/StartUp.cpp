@@ -3,13 +3,13 @@
 
 #include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/RadialDial.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/Camera.h"
 #include "powers/BTWarrior.h"
 
 namespace gw {

@@ -4,8 +4,8 @@
 #include "ads/RewardedVideoService.h"
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
 
 namespace gw {
 

@@ -3,13 +3,13 @@
 #include <array>
 #include <fstream>
 
-#include "platform/Animation.h"
-#include "platform/AudioClip.h"
-#include "platform/GameObject.h"
-#include "platform/Model.h"
-#include "platform/ModelLoader.h"
-#include "platform/Scene.h"
-#include "platform/Sprite.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/Model.h"
+#include "platform/scene3d/ModelLoader.h"
 
 namespace gw {
 

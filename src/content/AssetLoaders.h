@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/TypeRegistry.h"
+#include "platform/loading/TypeRegistry.h"
 
 namespace gw {
 

@@ -4,8 +4,8 @@
 #include "battle/CanvasUI.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
+#include "platform/canvas/Button.h"
+#include "platform/core/GameObject.h"
 
 namespace gw {
 

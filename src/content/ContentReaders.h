@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/AnimationClip.h"
-#include "platform/Color.h"
-#include "platform/Sprite.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/canvas/Sprite.h"
+#include "platform/core/Color.h"
+#include "platform/loading/TypeRegistry.h"
 
 namespace gw {
 

@@ -4,14 +4,14 @@
 #include "content/ContentTypes.h"
 #include "content/GameSceneChecks.h"
 #include "content/PlacementAids.h"
-#include "platform/AnimationSystem.h"
-#include "platform/AudioDevice.h"
-#include "platform/Input.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
-#include "platform/SceneLoader.h"
-#include "platform/Screen.h"
-#include "platform/SystemServices.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/canvas/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/loading/SceneLoader.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene3d/Screen.h"
+#include "platform/services/SystemServices.h"
 
 namespace gw {
 

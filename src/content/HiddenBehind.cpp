@@ -1,7 +1,7 @@
 #include "content/HiddenBehind.h"
 
-#include "platform/CanvasGroup.h"
-#include "platform/GameObject.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/core/GameObject.h"
 
 namespace gw {
 

@@ -4,8 +4,8 @@
 // first battle, when they mean nothing yet. Works through the branch's canvas group, so it never
 // changes what the battle logic sees as active.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

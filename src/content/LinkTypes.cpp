@@ -2,8 +2,8 @@
 #include "content/ContentTypes.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
-#include "platform/Text.h"
-#include "platform/TypeRegistry.h"
+#include "platform/canvas/Text.h"
+#include "platform/loading/TypeRegistry.h"
 
 namespace gw {
 

@@ -1,8 +1,8 @@
 #include "content/PlacementAids.h"
 
 #include "content/Terrain.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace gw {
 

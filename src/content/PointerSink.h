@@ -3,8 +3,8 @@
 // a full-screen panel (the level menu, the prompts), so a tap on it never reaches the battle
 // controller's tap on the field below.
 
-#include "platform/Component.h"
-#include "platform/PointerHandler.h"
+#include "platform/canvas/PointerHandler.h"
+#include "platform/core/Component.h"
 
 namespace gw {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Color.h"
-#include "platform/Math.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 

@@ -1,8 +1,8 @@
 #include "content/StageView.h"
 
 #include "battle/CanvasUI.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene3d/Camera.h"
 
 namespace gw {
 

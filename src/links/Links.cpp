@@ -1,13 +1,13 @@
 // Outbound links of the battle controller: the sibling games, sharing, the maker's page, the
 // rate-us prompt, the privacy page and the promotion panel.
 #include "battle/CanvasUI.h"
+#include "links/LinkConfig.h"
 #include "links/PnlTRX.h"
+#include "platform/canvas/Button.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SystemServices.h"
 #include "powers/PanelAlphaCode.h"
-#include "platform/BuildConfig.h"
-#include "platform/Button.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
 
 namespace gw {
 

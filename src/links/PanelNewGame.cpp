@@ -1,9 +1,9 @@
 #include "links/PanelNewGame.h"
 
-#include "platform/BuildConfig.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
+#include "links/LinkConfig.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SystemServices.h"
 
 namespace gw {
 

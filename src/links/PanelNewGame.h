@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace gw {
 

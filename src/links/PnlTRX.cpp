@@ -1,10 +1,10 @@
 #include "links/PnlTRX.h"
 
-#include "platform/BuildConfig.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/SystemServices.h"
-#include "platform/Text.h"
+#include "links/LinkConfig.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/services/SystemServices.h"
 
 namespace gw {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The promotion panel for a partner's web site: a link and two lines the player can copy.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A unit-kind button: raises OnClickUp when a press that began on it is released, wherever.
 
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/PointerHandler.h"
+#include "platform/canvas/PointerHandler.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 
 namespace gw {
 

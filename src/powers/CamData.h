@@ -1,7 +1,7 @@
 #pragma once
 // A saved camera pose.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 

@@ -3,8 +3,8 @@
 // its animation has played through; it never brings the battle camera back (the marching elves do
 // that when their walk ends). Ticks on every drawn frame while shown.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

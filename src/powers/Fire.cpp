@@ -1,8 +1,8 @@
 // The fire power of level 4: the cubes of `fires` burn both sides once a second.
 #include "battle/CanvasUI.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/MeshRenderer.h"
 #include "powers/CubeFire.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"

@@ -4,8 +4,8 @@
 // side of the centre, while the step is in world units; under a canvas at scale 1 they agree.
 // Runs every drawn frame, paused battle or not.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

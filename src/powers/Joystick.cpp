@@ -5,11 +5,11 @@
 
 #include "battle/CanvasUI.h"
 #include "battle/LevelTable.h"
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene3d/Camera.h"
 
 namespace gw {
 

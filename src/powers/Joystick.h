@@ -6,10 +6,10 @@
 // Axes: the joystick's own right, forward and up in world space. The canvas is a screen overlay, so
 // for an unrotated element these are the world x, z and y axes.
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-#include "platform/PointerHandler.h"
-#include "platform/Ref.h"
+#include "platform/canvas/PointerHandler.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 namespace gw {
 

@@ -3,8 +3,8 @@
 // is opaque 20 frames later whatever the frame rate. The rate-us prompt sets 0 before it shows
 // its panel, so the panel fades in each time. Runs every drawn frame, paused battle or not.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

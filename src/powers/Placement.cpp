@@ -4,12 +4,12 @@
 #include <array>
 
 #include "battle/CanvasUI.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
-#include "platform/SphereCollider.h"
+#include "platform/canvas/Image.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene3d/Camera.h"
 #include "powers/HandClick.h"
 #include "powers/Markers.h"
 #include "units/Warrior.h"

@@ -1,11 +1,11 @@
 // The three powers that bring free troops: the horn, the friendly archers and the elf archers; and
 // the elf column's camera.
 #include "battle/CanvasUI.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene3d/Camera.h"
 #include "powers/ElfCameraCS.h"
 #include "powers/Markers.h"
 #include "units/Warrior.h"

@@ -3,8 +3,8 @@
 // physics (CanvasUI::Rocks); from then on each touch of its trigger strikes a unit of either side
 // once, until that unit leaves the trigger and touches a boulder anew.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

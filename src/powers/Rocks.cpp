@@ -1,8 +1,8 @@
 // The rocks power of level 12: the boulders on the slopes roll down across the orcs' path.
 #include "battle/CanvasUI.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "powers/RockWater.h"
 #include "units/BaseWarrior.h"
 

@@ -1,9 +1,9 @@
 // The small animations of the user interface: the tutorial hand, the swinging image and the
 // panel fade. None of them looks at the battle's pause.
-#include "platform/CanvasGroup.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/core/GameObject.h"
 #include "powers/HandClick.h"
 #include "powers/ImgLeftRight.h"
 #include "powers/PanelAlphaCode.h"

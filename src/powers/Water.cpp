@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "battle/CanvasUI.h"
-#include "platform/Button.h"
-#include "platform/Scene.h"
+#include "platform/canvas/Button.h"
+#include "platform/core/Scene.h"
 #include "powers/WaterTrap.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"

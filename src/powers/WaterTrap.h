@@ -3,8 +3,8 @@
 // along its own up axis to a height of exactly 3 and wets every unit of both sides that stands low
 // in its area: lightly while it rises, hard once it is full. It does not look at the pause.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Graphic.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Graphic.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene3d/Screen.h"
 #include "render/FillShape.h"
 #include "render/ShaderSources.h"
 #include "render/StreamBuffer.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Math.h"
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
 #include "render/FontAtlas.h"
 #include "render/GlContext.h"
 #include "render/ShaderProgram.h"

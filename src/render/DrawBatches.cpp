@@ -3,10 +3,10 @@
 #include <functional>
 #include <typeinfo>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Scene.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/MeshRenderer.h"
 
 namespace gw {
 

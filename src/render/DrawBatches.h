@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Material.h"
-#include "platform/Math.h"
-#include "platform/Mesh.h"
+#include "platform/core/Math.h"
+#include "platform/scene3d/Material.h"
+#include "platform/scene3d/Mesh.h"
 #include "render/ViewVolume.h"
 
 namespace gw {

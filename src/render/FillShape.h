@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Math.h"
+#include "platform/canvas/Image.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 

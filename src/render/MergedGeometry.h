@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "render/GlObject.h"
 #include "render/MeshCache.h"
 

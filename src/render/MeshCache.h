@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Mesh.h"
+#include "platform/scene3d/Mesh.h"
 #include "render/GlObject.h"
 
 namespace gw {

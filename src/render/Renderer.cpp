@@ -1,6 +1,6 @@
 #include "render/Renderer.h"
 
-#include "platform/Screen.h"
+#include "platform/scene3d/Screen.h"
 
 namespace gw {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/Screen.h"
 #include "render/ShaderSources.h"
 #include "render/SkyGrid.h"
 #include "render/StreamBuffer.h"

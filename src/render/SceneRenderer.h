@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Math.h"
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
 #include "render/DrawBatches.h"
 #include "render/GlContext.h"
 #include "render/MergedGeometry.h"

@@ -1,6 +1,6 @@
 #include "render/ShadowFit.h"
 
-#include "platform/Bounds.h"
+#include "platform/core/Bounds.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 // the view would waste most texels); its size moves in coarse steps and its corner in whole
 // texels, so shadow edges do not crawl while the camera pans.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 

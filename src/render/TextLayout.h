@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/canvas/Text.h"
 
 namespace gw {
 

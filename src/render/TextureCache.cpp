@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace gw {
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "platform/Bounds.h"
-#include "platform/Math.h"
+#include "platform/core/Bounds.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 

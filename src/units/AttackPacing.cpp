@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "battle/CanvasUI.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "units/BaseWarrior.h"
 
 namespace gw {

@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "battle/CanvasUI.h"
-#include "platform/Animation.h"
-#include "platform/AudioSource.h"
-#include "platform/CharacterController.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "units/Bow.h"
 
 namespace gw {

@@ -1,9 +1,9 @@
 #include "units/Bow.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "powers/Markers.h"
 #include "units/BaseWarrior.h"
 

@@ -4,8 +4,8 @@
 // opposing unit it touches and is gone; terrain stops it, still armed, until its 3 s are over; the
 // shooter's own side, and everything else, it passes through. No start-up or tick of its own.
 
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "units/WarriorTypes.h"
 
 namespace gw {

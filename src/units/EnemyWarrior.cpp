@@ -1,7 +1,7 @@
 #include "units/EnemyWarrior.h"
 
 #include "battle/CanvasUI.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "powers/Markers.h"
 #include "units/TargetWarrior.h"
 #include "units/Warrior.h"

@@ -2,12 +2,12 @@
 #include "units/MageWarrior.h"
 
 #include "battle/CanvasUI.h"
-#include "platform/Animation.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/CharacterController.h"
-#include "platform/Rigidbody.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene3d/Camera.h"
 
 namespace gw {
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace gw {
 

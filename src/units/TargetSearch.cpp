@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "battle/CanvasUI.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "units/EnemyWarrior.h"
 #include "units/TargetEnemyWarrior.h"
 #include "units/TargetWarrior.h"

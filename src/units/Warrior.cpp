@@ -1,10 +1,10 @@
 #include "units/Warrior.h"
 
 #include "battle/CanvasUI.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/CharacterController.h"
-#include "platform/Scene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/scene3d/Camera.h"
 #include "units/EnemyWarrior.h"
 #include "units/TargetEnemyWarrior.h"
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "units/BaseWarrior.h"
 
 namespace gw {

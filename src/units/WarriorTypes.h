@@ -1,7 +1,7 @@
 #pragma once
 // Enumerations and the walk order shared by the units of both sides. Stored as 32-bit integers.
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace gw {
 

@@ -2,10 +2,11 @@
 
 #include <thread>
 
+#include "ads/AdConfig.h"
 #include "ads/PanelAd.h"
 #include "ads/RewardedVideoService.h"
 #include "battle/BattleFixture.h"
-#include "platform/BuildConfig.h"
+#include "links/LinkConfig.h"
 
 using namespace gw;
 using namespace gw::testing;

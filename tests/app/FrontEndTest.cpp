@@ -8,7 +8,7 @@
 #include "EventMapping.h"
 #include "Folders.h"
 #include "FrameTimes.h"
-#include "platform/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace gw::app {
 namespace {

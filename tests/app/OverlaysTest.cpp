@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Overlays.h"
-#include "platform/Button.h"
-#include "platform/CanvasInput.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/CanvasInput.h"
+#include "platform/canvas/Input.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene3d/Screen.h"
 
 namespace gw::app {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "GameProcess.h"
-#include "platform/GameData.h"
-#include "platform/ProgressFile.h"
+#include "platform/persistence/GameData.h"
+#include "platform/persistence/ProgressFile.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/LevelTable.h"
-#include "platform/ScratchFolder.h"
 #include "sim/Player.h"
 #include "sim/SimFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace gw::testing {
 namespace {

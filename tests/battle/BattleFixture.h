@@ -36,7 +36,7 @@
 //                    frendlyCapsuleCastleArcher, two markers at (95 | 105, 5, 0). Stage 3:
 //                    frendlyCapsuleCastle with mageCapsuleCastle (300, 0, 10) and two riders at
 //                    z 8. Stage 5: frendlyArchersGreen, two markers at (510, 0, -5 | 5) facing -x
-//   services         Screen 1280 x 720, Input, SilentAudioDevice, FakeSystemServices with a data
+//   services         Screen 1280 x 720, Input, SilentAudioDevice, ScriptedSystemServices with a data
 //                    folder of its own
 // The scene has not started yet: call Start() (the first frame) once the test has arranged what
 // start-up should see, for example a progress file.
@@ -46,25 +46,26 @@
 #include <string>
 
 #include "battle/CanvasUI.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Engine.h"
-#include "platform/HealthBar.h"
-#include "platform/Image.h"
-#include "platform/Light.h"
-#include "platform/RadialDial.h"
-#include "platform/Text.h"
+#include "links/LinkConfig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/HealthBar.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Input.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/Screen.h"
+#include "platform/scripted/ScriptedSystemServices.h"
+#include "platform/services/ads/LocalAdNetworks.h"
 #include "powers/BTWarrior.h"
 #include "powers/HandClick.h"
-#include "platform/FakeSystemServices.h"
-#include "platform/Input.h"
-#include "platform/LocalAdNetworks.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/SilentAudioDevice.h"
 
 namespace gw::testing {
 
@@ -91,9 +92,9 @@ public:
     Screen screen;
     Input input;
     SilentAudioDevice audio;
-    FakeSystemServices system;
+    ScriptedSystemServices system;
     MainThreadQueue queue;
-    LocalAdNetworks ads;
+    LocalAdNetworks ads{config::SiblingGamePromotions()};
     Scene scene;
     Engine engine{scene};
     CanvasUI* ui = nullptr;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleFixture.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/HealthBar.h"
-#include "platform/Light.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/HealthBar.h"
+#include "platform/canvas/Text.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
 #include "powers/RockWater.h"
 #include "units/EnemyWarrior.h"
 

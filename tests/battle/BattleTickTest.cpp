@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleFixture.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/RadialDial.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/canvas/Text.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"
 

@@ -5,13 +5,13 @@
 
 #include "battle/BattleFixture.h"
 #include "links/PanelNewGame.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/ProgressFile.h"
-#include "platform/RadialDial.h"
-#include "platform/Text.h"
+#include "platform/canvas/Button.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/canvas/Text.h"
+#include "platform/core/Log.h"
+#include "platform/persistence/ProgressFile.h"
+#include "platform/scene3d/Camera.h"
 
 using namespace gw;
 using namespace gw::testing;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "content/ContentFolder.h"
-#include "platform/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 namespace gw {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "content/Terrain.h"
-#include "platform/MeshCollider.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene3d/Material.h"
+#include "platform/scene3d/MeshRenderer.h"
 #include "powers/Markers.h"
 
 namespace gw {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/ProgressRecord.h"
+#include "platform/persistence/ProgressRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

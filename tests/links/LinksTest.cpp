@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleFixture.h"
+#include "links/LinkConfig.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
-#include "platform/CanvasGroup.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/core/Log.h"
 #include "powers/PanelAlphaCode.h"
-#include "platform/BuildConfig.h"
-#include "platform/Log.h"
 
 using namespace gw;
 using namespace gw::testing;

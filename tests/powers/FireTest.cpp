@@ -2,8 +2,8 @@
 // see BattleFixture.h). Units are inert, so what a burn leaves pending stays to be read.
 #include <gtest/gtest.h>
 
-#include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
+#include "platform/scene3d/Mesh.h"
+#include "platform/scene3d/MeshRenderer.h"
 #include "powers/CubeFire.h"
 #include "units/UnitFixture.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Image.h"
+#include "platform/canvas/Image.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene3d/Camera.h"
 #include "powers/PlacementScene.h"
 
 using namespace gw;

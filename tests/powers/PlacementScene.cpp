@@ -1,9 +1,9 @@
 #include "powers/PlacementScene.h"
 
-#include "platform/BoxCollider.h"
-#include "platform/Canvas.h"
-#include "platform/RectTransform.h"
-#include "platform/SphereCollider.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "powers/RockWater.h"
 
 namespace gw::testing {

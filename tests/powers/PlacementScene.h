@@ -22,8 +22,8 @@
 // looks along +x.
 
 #include "battle/BattleFixture.h"
-#include "platform/CanvasInput.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/canvas/CanvasInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "powers/Joystick.h"
 #include "powers/Markers.h"
 

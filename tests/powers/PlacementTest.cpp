@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Image.h"
-#include "platform/ProgressFile.h"
-#include "platform/SphereCollider.h"
-#include "platform/Text.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
+#include "platform/persistence/ProgressFile.h"
+#include "platform/physics/SphereCollider.h"
 #include "powers/PlacementScene.h"
 #include "units/Warrior.h"
 

@@ -2,9 +2,9 @@
 // of stage 3, the archers of stages 1 and 5, the elf column of stage 0; and their cameras.
 #include <gtest/gtest.h>
 
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/CapsuleCollider.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene3d/Camera.h"
 #include "powers/Markers.h"
 #include "units/UnitFixture.h"
 

@@ -3,7 +3,7 @@
 // inert and moved by hand into and out of a boulder's reach, so each touch is one contact.
 #include <gtest/gtest.h>
 
-#include "platform/Rigidbody.h"
+#include "platform/physics/Rigidbody.h"
 #include "powers/RockWater.h"
 #include "units/UnitFixture.h"
 

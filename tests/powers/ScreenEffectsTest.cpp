@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Scene.h"
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
+#include "platform/core/Scene.h"
 #include "powers/HandClick.h"
 #include "powers/ImgLeftRight.h"
 #include "powers/PanelAlphaCode.h"

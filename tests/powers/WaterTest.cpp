@@ -3,7 +3,7 @@
 // so what the water leaves pending stays to be read.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
+#include "platform/canvas/Button.h"
 #include "units/UnitFixture.h"
 
 using namespace gw;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/HealthBar.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/RadialDial.h"
+#include "platform/canvas/Text.h"
 #include "RenderFixture.h"
-#include "platform/CanvasGroup.h"
-#include "platform/HealthBar.h"
-#include "platform/Image.h"
-#include "platform/RadialDial.h"
-#include "platform/Text.h"
 
 namespace gw::test {
 namespace {

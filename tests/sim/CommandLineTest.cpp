@@ -10,9 +10,9 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "platform/ScratchFolder.h"
 #include "sim/SimFixture.h"
 #include "sim/SimOptions.h"
+#include "support/ScratchFolder.h"
 
 namespace gw::testing {
 namespace {

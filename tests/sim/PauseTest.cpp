@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "battle/LevelTable.h"
-#include "platform/Button.h"
-#include "platform/ScratchFolder.h"
+#include "platform/canvas/Button.h"
 #include "sim/PlayerView.h"
 #include "sim/SimFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace gw::testing {
 namespace {

@@ -1,12 +1,12 @@
 // What the scripted players can press: only what a finger on the glass would reach.
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/ScratchFolder.h"
+#include "platform/canvas/Button.h"
 #include "powers/BTWarrior.h"
 #include "powers/Markers.h"
 #include "sim/PlayerView.h"
 #include "sim/SimFixture.h"
+#include "support/ScratchFolder.h"
 #include "units/Warrior.h"
 
 namespace gw::testing {

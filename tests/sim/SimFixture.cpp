@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ProgressFile.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
+#include "platform/persistence/ProgressFile.h"
 
 namespace gw::testing {
 

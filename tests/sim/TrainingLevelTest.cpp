@@ -3,13 +3,13 @@
 // over the same data folder can start that level.
 #include <gtest/gtest.h>
 
-#include "platform/Image.h"
-#include "platform/ProgressFile.h"
-#include "platform/ScratchFolder.h"
+#include "platform/canvas/Image.h"
+#include "platform/persistence/ProgressFile.h"
 #include "powers/HandClick.h"
 #include "sim/BasicPlayer.h"
 #include "sim/PlayerView.h"
 #include "sim/SimFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace gw::testing {
 namespace {

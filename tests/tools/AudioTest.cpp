@@ -1,6 +1,6 @@
-#include "content/Music.h"
-#include "content/Sounds.h"
-#include "content/WavWriter.h"
+#include "contentgen/Music.h"
+#include "contentgen/Sounds.h"
+#include "contentgen/WavWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "content/CoarseModel.h"
-#include "content/MeshBuilder.h"
+#include "contentgen/CoarseModel.h"
+#include "contentgen/MeshBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "content/GltfWriter.h"
-#include "content/ModelCatalog.h"
-#include "content/Sounds.h"
-#include "content/Sprites.h"
-#include "content/WavWriter.h"
+#include "contentgen/GltfWriter.h"
+#include "contentgen/ModelCatalog.h"
+#include "contentgen/Sounds.h"
+#include "contentgen/Sprites.h"
+#include "contentgen/WavWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tools/GltfProbe.h"
 
-#include "content/GltfWriter.h"
-#include "content/ModelCatalog.h"
+#include "contentgen/GltfWriter.h"
+#include "contentgen/ModelCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/Sprites.h"
+#include "contentgen/Sprites.h"
 
 #include <stb_image.h>
 

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "units/UnitFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/Rigidbody.h"
 
 using namespace gw;
 using namespace gw::testing;

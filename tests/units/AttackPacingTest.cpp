@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "platform/audio/AudioSource.h"
 #include "units/UnitFixture.h"
-#include "platform/AudioSource.h"
 
 using namespace gw;
 using namespace gw::testing;

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "units/UnitFixture.h"
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "units/TargetWarrior.h"
+#include "units/UnitFixture.h"
 
 using namespace gw;
 using namespace gw::testing;

@@ -2,9 +2,9 @@
 // further along z (see BattleFixture.h).
 #include <gtest/gtest.h>
 
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
-#include "platform/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene3d/Camera.h"
 #include "units/MageWarrior.h"
 #include "units/UnitFixture.h"
 

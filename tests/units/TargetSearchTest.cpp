@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "units/UnitFixture.h"
-#include "platform/HealthBar.h"
+#include "platform/canvas/HealthBar.h"
 #include "units/TargetEnemyWarrior.h"
 #include "units/TargetWarrior.h"
+#include "units/UnitFixture.h"
 
 using namespace gw;
 using namespace gw::testing;

@@ -1,11 +1,11 @@
 #include "units/UnitFixture.h"
 
-#include "platform/AnimationClip.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "powers/Markers.h"
 
 namespace gw::testing {

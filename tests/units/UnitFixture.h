@@ -16,10 +16,10 @@
 #include <string>
 
 #include "battle/BattleFixture.h"
-#include "platform/Animation.h"
-#include "platform/AnimationSystem.h"
-#include "platform/CharacterController.h"
-#include "platform/PhysicsWorld.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "units/Bow.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/scene3d/Camera.h"
 #include "units/UnitFixture.h"
-#include "platform/AudioSource.h"
-#include "platform/Camera.h"
 
 using namespace gw;
 using namespace gw::testing;

@@ -1,0 +1,72 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace gw {
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), volume(other.volume)
+{
+}
+
+AudioDevice* AudioSource::Device() const
+{
+    return scene().services.Get<AudioDevice>();
+}
+
+void AudioSource::Play()
+{
+    AudioDevice* device = Device();
+    if (!device || !IsActiveAndEnabled()) return;
+    if (voice) device->Stop(voice);
+    paused = false;
+    voice = clip ? device->Play(clip, loop, volume) : 0;
+}
+
+void AudioSource::Stop()
+{
+    if (AudioDevice* device = Device(); device && voice) device->Stop(voice);
+    voice = 0;
+    paused = false;
+}
+
+void AudioSource::Pause()
+{
+    AudioDevice* device = Device();
+    if (!device || !voice || !device->IsPlaying(voice)) return;
+    device->Pause(voice);
+    paused = true;
+}
+
+void AudioSource::UnPause()
+{
+    AudioDevice* device = Device();
+    if (!device || !voice || !paused) return;
+    device->Resume(voice);
+    paused = false;
+}
+
+bool AudioSource::IsPlaying() const
+{
+    const AudioDevice* device = Device();
+    return device && voice && device->IsPlaying(voice);
+}
+
+void AudioSource::SetVolume(float value)
+{
+    volume = value < 0 ? 0 : (value > 1 ? 1 : value);
+    if (AudioDevice* device = Device(); device && voice) device->SetVolume(voice, volume);
+}
+
+void AudioSource::OnBecameActive()
+{
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnBecameInactive()
+{
+    Stop();
+}
+
+} // namespace gw

@@ -1,0 +1,50 @@
+#pragma once
+// A point that plays one clip at a time through the scene's AudioDevice.
+//
+// Play always starts the clip from its beginning, cutting off what this source was playing, also
+// when that was the same clip; Pause keeps the place and UnPause continues from it. IsPlaying is
+// false while paused. A source that becomes inactive (its object deactivated or destroyed, or the
+// component disabled) stops its sound; Play on an inactive source does nothing. Without an
+// AudioDevice service a source never plays.
+
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Component.h"
+
+namespace gw {
+
+class AudioSource final : public Component {
+public:
+    AudioSource() = default;
+    // A copy plays nothing; it takes the designer values only.
+    AudioSource(const AudioSource& other);
+
+    std::shared_ptr<const AudioClip> clip;   // may be empty: Play does nothing
+    bool loop = false;                       // read by Play
+    bool playOnAwake = false;                // plays each time the source becomes active
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    bool IsPlaying() const;
+    // Paused by Pause and not yet resumed, stopped or ended.
+    bool IsPaused() const { return paused; }
+
+    float Volume() const { return volume; }
+    // In [0, 1]; applies to the sound now playing too.
+    void SetVolume(float value);
+
+private:
+    void OnBecameActive() override;
+    void OnBecameInactive() override;
+    AudioDevice* Device() const;
+
+    float volume = 1;
+    VoiceId voice = 0;     // the sound this source started last; may have ended since
+    bool paused = false;
+};
+
+} // namespace gw

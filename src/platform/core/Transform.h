@@ -1,0 +1,69 @@
+#pragma once
+// Pose of a game object: local position, rotation and scale relative to its parent; the world pose
+// is derived on request from the chain of parents. The hierarchy itself lives on GameObject.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace gw {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform&) = default;
+
+    Vector3 LocalPosition() const { return localPosition; }
+    Quaternion LocalRotation() const { return localRotation; }
+    Vector3 LocalScale() const { return localScale; }
+    void SetLocalPosition(Vector3 p) { localPosition = p; }
+    void SetLocalRotation(Quaternion q) { localRotation = q.Normalized(); }
+    void SetLocalScale(Vector3 s) { localScale = s; }
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    // World scale, exact only when no parent is rotated relative to a non-uniformly scaled one.
+    Vector3 LossyScale() const;
+    void SetPosition(Vector3 worldPosition);
+    void SetRotation(Quaternion worldRotation);
+    void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    Vector3 LocalEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+    // World directions of the local axes, unit length.
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    // Turns the object so its forward points along `direction` (zero: no change).
+    void SetForward(Vector3 direction);
+
+    // Moves by `translation`, read in the object's own axes (Self) or the world's.
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+    // Turns by `degrees` about `axis`, read in the object's own axes (Self) or the world's.
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    // Turns about a world axis through a world point, moving and turning the object alike.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    // Points forward at `target`, up as close to `worldUp` as possible.
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::Up());
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint3x4(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint3x4(world); }
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(Rotation()) * world; }
+
+    Transform* Parent() const;
+
+private:
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale = Vector3::One();
+};
+
+} // namespace gw

@@ -1,0 +1,98 @@
+#include "platform/desktop/DesktopSystem.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
+namespace gw {
+
+namespace {
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+} // namespace
+
+DesktopSystem::DesktopSystem(std::string dataFolder) : dataFolderOverride(std::move(dataFolder)) {}
+
+std::string DesktopSystem::PersistentDataPath() const
+{
+    if (dataPathResolved) return dataPath;
+    dataPathResolved = true;
+    if (!dataFolderOverride.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dataFolderOverride, ec);
+        if (ec) {
+            Log::Error("SYSTEM: [%s] cannot be created, progress will not be saved: %s",
+                       dataFolderOverride.c_str(), ec.message().c_str());
+            return dataPath;
+        }
+        dataPath = WithTrailingSlash(dataFolderOverride);
+        return dataPath;
+    }
+    char* pref = SDL_GetPrefPath(PrefOrganisation, PrefApplication);
+    if (!pref) {
+        Log::Error("SYSTEM: no data folder, progress will not be saved: %s", SDL_GetError());
+        return dataPath;
+    }
+    dataPath = WithTrailingSlash(pref);
+    SDL_free(pref);
+    return dataPath;
+}
+
+void DesktopSystem::Quit()
+{
+    quitRequested = true;
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+std::string DesktopSystem::PlatformName() const
+{
+    return SDL_GetPlatform();
+}
+
+SystemLanguage DesktopSystem::Language() const
+{
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::vector<LocaleTag> tags;
+    for (const SDL_Locale* l = locales; l && l->language; ++l) {
+        tags.push_back({l->language, l->country ? l->country : ""});
+    }
+    SDL_free(locales);
+    return LanguageFromLocales(tags);
+}
+
+void DesktopSystem::OpenUrl(const std::string& url)
+{
+    // SDL answers 0 even when no opener exists, so a 0 proves nothing; only failures are logged.
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warn("SYSTEM: cannot open [%s]: %s", url.c_str(), SDL_GetError());
+}
+
+void DesktopSystem::SetClipboardText(const std::string& text)
+{
+    if (SDL_SetClipboardText(text.c_str()) != 0) Log::Warn("SYSTEM: clipboard not set: %s", SDL_GetError());
+}
+
+void DesktopSystem::Share(const std::string& text)
+{
+    const bool copied = SDL_SetClipboardText(text.c_str()) == 0;
+    if (!copied) Log::Warn("SYSTEM: nothing shared, clipboard not set: %s", SDL_GetError());
+    onNotice.Invoke({copied ? "Copied to the clipboard" : "Could not copy to the clipboard"});
+}
+
+PackageManager* DesktopSystem::GetPackageManager(std::string& /*error*/)
+{
+    return &packages;
+}
+
+} // namespace gw

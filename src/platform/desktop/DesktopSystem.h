@@ -1,0 +1,45 @@
+#pragma once
+// System services of the desktop game, on SDL: the pref path of "Gatewarden"/"Gatewarden" (or the
+// folder given with --data-dir), SDL's preferred locales, SDL_OpenURL, SDL's clipboard, and the
+// XDG desktop entries as package manager. Clipboard and quit need SDL's video subsystem; the rest
+// works without SDL_Init. Main thread only.
+
+#include "platform/desktop/DesktopOnly.h"
+
+#include <string>
+
+#include "platform/desktop/DesktopPackageManager.h"
+#include "platform/services/SystemServices.h"
+
+namespace gw {
+
+inline constexpr const char* PrefOrganisation = "Gatewarden";
+inline constexpr const char* PrefApplication = "Gatewarden";
+
+class DesktopSystem final : public SystemServices {
+public:
+    // `dataFolder`: the folder to save in instead of SDL's pref path (--data-dir); created when
+    // missing. Empty: the pref path.
+    explicit DesktopSystem(std::string dataFolder = {});
+
+    std::string PersistentDataPath() const override;
+    void Quit() override;
+    std::string PlatformName() const override;
+    SystemLanguage Language() const override;
+    void OpenUrl(const std::string& url) override;
+    void SetClipboardText(const std::string& text) override;
+    void Share(const std::string& text) override;
+    PackageManager* GetPackageManager(std::string& error) override;
+
+    // For front ends that poll rather than read SDL's quit event.
+    bool QuitRequested() const { return quitRequested; }
+
+private:
+    std::string dataFolderOverride;
+    mutable std::string dataPath;   // resolved once: SDL creates the folder on first use
+    mutable bool dataPathResolved = false;
+    DesktopPackageManager packages;
+    bool quitRequested = false;
+};
+
+} // namespace gw

@@ -1,0 +1,167 @@
+// The trigger pass of a physics step: exact overlap tests of every trigger against what its box
+// touches, and the Enter and Exit events of the pairs that began or ended since the last step.
+
+#include <algorithm>
+
+#include <LinearMath/btAabbUtil2.h>
+
+#include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/Collider.h"
+
+namespace gw::detail {
+
+namespace {
+
+struct CandidateCollector final : btBroadphaseAabbCallback {
+    std::vector<btCollisionObject*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Exact overlap of one pair: Bullet reports contact points up to a small distance apart; only those
+// that touch or cut count. For a body it also tells which of the body's shapes touched.
+struct TouchCollector final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* other = nullptr;
+    std::vector<int>* childIndices = nullptr;
+    bool touched = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper*, int, int indexB) override
+    {
+        if (point.getDistance() > 0) return 0;
+        touched = true;
+        if (childIndices) childIndices->push_back(a->getCollisionObject() == other ? indexA : indexB);
+        return 0;
+    }
+};
+
+} // namespace
+
+namespace {
+
+struct AnyTriangle final : btTriangleCallback {
+    bool found = false;
+    void processTriangle(btVector3*, int, int) override { found = true; }
+};
+
+// Whether any triangle of a mesh may lie in a world box: the mesh's tree answers that far faster than
+// Bullet's convex-against-mesh test, which would build its machinery for every trigger over the
+// terrain, arrows high in the air included.
+bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVector3& high)
+{
+    btVector3 localLow, localHigh;
+    btTransformAabb(low, high, 0, mesh.object.getWorldTransform().inverse(), localLow, localHigh);
+    AnyTriangle any;
+    mesh.mesh->shape->processAllTriangles(&any, localLow, localHigh);
+    return any.found;
+}
+
+} // namespace
+
+namespace {
+
+bool SamePose(const btTransform& a, const btTransform& b)
+{
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] && a.getBasis()[1] == b.getBasis()[1] &&
+           a.getBasis()[2] == b.getBasis()[2];
+}
+
+} // namespace
+
+bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& other)
+{
+    const PairKey key{trigger.collider->Id(), other.collider->Id()};
+    const btTransform& triggerPose = trigger.object.getWorldTransform();
+    const btTransform& otherPose = other.object.getWorldTransform();
+    if (const auto last = lastAnswers.find(key); last != lastAnswers.end()) {
+        const PairAnswer& a = last->second;
+        if (a.triggerShape == trigger.built && a.otherShape == other.built && SamePose(a.trigger, triggerPose) &&
+            SamePose(a.other, otherPose)) {
+            answers.emplace(key, a);
+            return a.touched;
+        }
+    }
+    TouchCollector touch;
+    touch.other = &other.object;
+    world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object), const_cast<btCollisionObject*>(&other.object),
+                          touch);
+    answers.emplace(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
+    return touch.touched;
+}
+
+void BulletWorld::TestTriggers()
+{
+    scratchPairs.clear();
+    std::vector<btCollisionObject*> candidates;
+    std::vector<int> children;
+    auto addPair = [&](const Collider& x, const Collider& y) {
+        const bool xFirst = x.Id() < y.Id();
+        const Collider& first = xFirst ? x : y;
+        const Collider& second = xFirst ? y : x;
+        scratchPairs.push_back({first.Id(), second.Id(), Ref<Collider>(const_cast<Collider&>(first)),
+                                Ref<Collider>(const_cast<Collider&>(second))});
+    };
+    for (ColliderProxy* trigger : triggers) {
+        if (!trigger->inWorld) continue;
+        const bool triggerMoves = trigger->body != nullptr;
+        btVector3 low, high;
+        trigger->object.getCollisionShape()->getAabb(trigger->object.getWorldTransform(), low, high);
+        candidates.clear();
+        CandidateCollector collect;
+        collect.out = &candidates;
+        queryBroadphase.aabbTest(low, high, collect);
+        broadphase.aabbTest(low, high, collect);
+        for (btCollisionObject* object : candidates) {
+            if (object == &trigger->object) continue;
+            if (object->getUserIndex() == TagBody) {
+                auto* other = static_cast<BodyProxy*>(object->getUserPointer());
+                if (other == trigger->body || other->solids.empty()) continue;
+                children.clear();
+                TouchCollector touch;
+                touch.other = object;
+                touch.childIndices = &children;
+                world.contactPairTest(&trigger->object, object, touch);
+                std::sort(children.begin(), children.end());
+                children.erase(std::unique(children.begin(), children.end()), children.end());
+                for (int child : children) {
+                    const std::size_t at = child < 0 ? 0 : static_cast<std::size_t>(child);
+                    if (at < other->solids.size()) addPair(*trigger->collider, *other->solids[at]->collider);
+                }
+                continue;
+            }
+            auto* other = static_cast<ColliderProxy*>(object->getUserPointer());
+            if (object != &other->object) continue;   // a mesh's walls, a static's copy for the bodies
+            if (other->body && other->body == trigger->body) continue;
+            const bool otherMoves = other->kind == ProxyKind::Controller || other->body;
+            if (!triggerMoves && !otherMoves) continue;
+            // Two triggers find each other twice; the one with the smaller id tests the pair.
+            if (IsTriggerKind(other->kind) && other->collider->Id() < trigger->collider->Id()) continue;
+            if (other->mesh && !TrianglesWithin(*other, low, high)) continue;
+            if (Touches(*trigger, *other)) addPair(*trigger->collider, *other->collider);
+        }
+    }
+    lastAnswers.swap(answers);
+    answers.clear();
+    std::sort(scratchPairs.begin(), scratchPairs.end());
+    scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
+
+    // Both lists are sorted: one merge gives the pairs that began and the pairs that ended.
+    std::size_t i = 0, j = 0;
+    while (i < scratchPairs.size() || j < touching.size()) {
+        if (j == touching.size() || (i < scratchPairs.size() && scratchPairs[i] < touching[j])) {
+            events.push_back({ContactEvent::Kind::Enter, scratchPairs[i].first, scratchPairs[i].second});
+            ++i;
+        } else if (i == scratchPairs.size() || touching[j] < scratchPairs[i]) {
+            events.push_back({ContactEvent::Kind::Exit, touching[j].first, touching[j].second});
+            ++j;
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    touching.swap(scratchPairs);
+}
+
+} // namespace gw::detail
