@@ -52,7 +52,7 @@ void FollowOnScreen(HandClick* hand, Vector3 worldPosition, const Camera* camera
 
 } // namespace
 
-void CanvasUI::MainUpdate(float deltaSeconds)
+void CanvasUI::Tick(float deltaSeconds)
 {
     const double now = Now();
     if (!isPause) {

@@ -50,16 +50,6 @@ CapsuleCollider* CanvasUI::GetCapsuleCollider() const
     return EntryAt(listCapsuleCameraEndZ, StageIndex(levelValue));
 }
 
-void CanvasUI::Update(float deltaSeconds)
-{
-    if (!isFixed) MainUpdate(deltaSeconds);
-}
-
-void CanvasUI::FixedUpdate(float deltaSeconds)
-{
-    if (isFixed) MainUpdate(deltaSeconds);
-}
-
 double CanvasUI::Now() const
 {
     return scene().GetClock().Now();

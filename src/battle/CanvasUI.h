@@ -21,9 +21,9 @@
 
 #include "battle/EResult.h"
 #include "battle/LevelData.h"
+#include "battle/TickedBehaviour.h"
 #include "platform/canvas/PointerHandler.h"
 #include "platform/canvas/Sprite.h"
-#include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -60,7 +60,7 @@ class Warrior;
 
 using Timestamp = std::optional<double>;   // seconds on the scene clock; empty: not running
 
-class CanvasUI : public Behaviour, public PointerHandler {
+class CanvasUI : public TickedBehaviour, public PointerHandler {
 public:
     CanvasUI();
     CanvasUI(const CanvasUI&) = default;
@@ -192,8 +192,9 @@ public:
     std::shared_ptr<const AudioClip> clipHorn;
     std::shared_ptr<const AudioClip> clipBattle;
 
-    // Chooses the hook every ticking behaviour of the game runs from: false, the per-frame hook with
-    // the frame's delta; true, the fixed-step hook with the step's delta. Nothing sets it.
+    // Chooses the hook every TickedBehaviour of the game, the controller included, ticks from:
+    // false, the per-frame hook with the frame's delta; true, the fixed-step hook with the step's
+    // delta. Nothing sets it.
     static bool isFixed;
 
     // ---- stage lookups --------------------------------------------------------------------------
@@ -312,8 +313,6 @@ public:
 
 protected:
     void Start() override;
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
 
 private:
     void Bind(const Ref<Button>& button, const char* name, void (CanvasUI::*handler)());
@@ -323,7 +322,8 @@ private:
     void OpenSiblingGame(int number);
     std::vector<std::string> SiblingPackageIds() const;
     void SelectKind(int kind, const Ref<GameObject>& panel);
-    void MainUpdate(float deltaSeconds);
+    // The battle tick: timers, waves and the end of a battle (BattleTick.cpp).
+    void Tick(float deltaSeconds) override;
     void FlyCameraToHornLeader(float deltaSeconds, double now);
     void RunWaves(double now);
     void ShowResult(const std::string& line, Color colour);

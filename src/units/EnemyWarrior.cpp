@@ -33,16 +33,6 @@ void EnemyWarrior::Start()
     if (IsArcher()) fightDistance = ArcherReach;
 }
 
-void EnemyWarrior::Update(float deltaSeconds)
-{
-    if (!CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
-void EnemyWarrior::FixedUpdate(float deltaSeconds)
-{
-    if (CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
 void EnemyWarrior::Tick(float deltaSeconds)
 {
     CanvasUI* ui = canvasUI.Get();
