@@ -11,7 +11,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/HandClick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
 #include "units/Warrior.h"
 
 namespace gw {

@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
 #include "units/Warrior.h"

@@ -10,8 +10,10 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
+#include "powers/ArcherTower.h"
+#include "powers/Gate.h"
 #include "powers/HandClick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
 #include "units/Warrior.h"
 
 namespace gw {

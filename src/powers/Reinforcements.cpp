@@ -7,7 +7,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/ElfCameraCS.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/Warrior.h"
 
 namespace gw {

@@ -2,7 +2,7 @@
 
 #include "battle/CanvasUI.h"
 #include "platform/core/Scene.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/TargetWarrior.h"
 #include "units/Warrior.h"
 
