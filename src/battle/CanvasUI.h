@@ -330,7 +330,13 @@ private:
     void CreateEnemyWarrior();
     const std::vector<Ref<CapsuleCollider>>& SpawnPointsOfStage() const;
     void NewGame(int newLevel);
+    // The steps of NewGame, in its order.
+    void ShowTutorialHints(int newLevel);
+    void ClearPreviousBattle();
+    void ShowNewLevel(int newLevel);
+    void ResetSharedScenery();
     void ShowLevelScenery();
+    void BeginBattle();
     void RefusalCue();
     // Shows castleEnergy of maxEastleEnergy on the health bar.
     void RedrawCastleBar();
