@@ -1,7 +1,6 @@
 #include "sim/BasicPlayer.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -29,8 +28,6 @@ namespace gw::sim {
 
 namespace {
 
-// The prices on the unit buttons, by kind.
-constexpr std::array<int, 4> Cost = {100, 120, 150, 160};
 // Gold from which the ground gets cavalry rather than heavy swordsmen.
 constexpr int CavalryFromGold = 400;
 
@@ -42,14 +39,9 @@ int GoldShown(const CanvasUI& ui)
     return gold;
 }
 
-const BTWarrior* KindButton(const CanvasUI& ui, int kind)
+int Price(int kind)
 {
-    switch (kind) {
-    case 0: return ui.btHeavy.Get();
-    case 1: return ui.btArrow.Get();
-    case 2: return ui.btCavalry.Get();
-    default: return ui.btElf.Get();
-    }
+    return CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
 }
 
 float HorizontalDistance(Vector3 a, Vector3 b)
@@ -106,11 +98,11 @@ bool BasicPlayer::FollowTutorial(PlayerView& view)
     CanvasUI& ui = view.Ui();
     // The arrows point at a unit button, the hands at the place to tap.
     if (PlayerView::Shown(ui.imgArrowSelectArcher.Get()) && view.Press(ui.btArrow.Get())) {
-        selected = Archer;
+        selected = CanvasUI::Archer;
         return true;
     }
     if (PlayerView::Shown(ui.imgArrowSelectSword.Get()) && view.Press(ui.btHeavy.Get())) {
-        selected = Heavy;
+        selected = CanvasUI::Heavy;
         return true;
     }
     for (const HandClick* hand : {ui.imgHandClickArcher.Get(), ui.imgHandClickSword.Get()}) {
@@ -158,20 +150,20 @@ bool BasicPlayer::Buy(PlayerView& view)
     const bool orcsClose = OrcsNear(view, ClosingMeters);
     const bool guardWanted = orcsClose && (melee == 0 || !freePost);
     if (freePost && !guardWanted) {
-        if (gold < Cost[Archer]) return false;
-        return PlaceOn(view, Archer, RoomiestTap(view, *freePost));
+        if (gold < Price(CanvasUI::Archer)) return false;
+        return PlaceOn(view, CanvasUI::Archer, RoomiestTap(view, *freePost));
     }
     if (!orcsClose) return false;
-    const Kind kind = gold >= CavalryFromGold ? Cavalry : Heavy;
-    if (gold < Cost[kind]) return false;
+    const int kind = gold >= CavalryFromGold ? CanvasUI::Cavalry : CanvasUI::Heavy;
+    if (gold < Price(kind)) return false;
     const Spot* spot = FreeGround(view);
     return spot && PlaceOn(view, kind, *spot);
 }
 
-bool BasicPlayer::PlaceOn(PlayerView& view, Kind kind, const Spot& spot)
+bool BasicPlayer::PlaceOn(PlayerView& view, int kind, const Spot& spot)
 {
     if (selected != kind) {
-        if (!view.Press(KindButton(view.Ui(), kind))) return false;
+        if (!view.Press(view.Ui().KindButton(kind))) return false;
         selected = kind;
         return true;
     }

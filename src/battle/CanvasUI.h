@@ -13,6 +13,7 @@
 // Timers are nullable timestamps in seconds on the scene's clock (monotonic, so a change of the
 // device clock never floods or freezes a battle).
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -258,6 +259,13 @@ public:
     void SetLockImage();
 
     // ---- unit placement -------------------------------------------------------------------------
+    // The unit kinds: the values of `createWarriorIndex` and the indexes of `listFirstWarrior`.
+    enum UnitKind : int { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
+    static constexpr int UnitKindCount = 4;
+    // What a placed warrior costs, by kind; the unit buttons show the same prices.
+    static constexpr std::array<int, UnitKindCount> GoldCost = {100, 120, 150, 160};
+    // The unit-kind button that selects `kind`; nullptr for any other value or a missing button.
+    BTWarrior* KindButton(int kind) const;
     void OnClickBtArrow();
     void OnClickBtHeavy();
     void OnClickBtCavalry();

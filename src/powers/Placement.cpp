@@ -1,8 +1,6 @@
 // Unit placement: choosing the kind of warrior the next tap places, resolving a tap on the
 // battlefield through the marker under it, and paying for and placing the warrior; with the
 // training level's tutorial steps.
-#include <array>
-
 #include "battle/CanvasUI.h"
 #include "platform/canvas/Image.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +9,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/ArcherTower.h"
+#include "powers/BTWarrior.h"
 #include "powers/Gate.h"
 #include "powers/HandClick.h"
 #include "powers/PlaneFloor.h"
@@ -19,9 +18,6 @@
 namespace gw {
 
 namespace {
-
-enum Kind { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
-constexpr std::array<int, 4> GoldCost = {100, 120, 150, 160};   // by kind
 
 constexpr const char* TutorialTowerCode = "FirstArcher";
 constexpr const char* TutorialGroundCode = "FirstSword";
@@ -61,6 +57,17 @@ void SetPanelAlpha(const Ref<GameObject>& panel, float alpha)
 }
 
 } // namespace
+
+BTWarrior* CanvasUI::KindButton(int kind) const
+{
+    switch (kind) {
+    case Heavy: return btHeavy.Get();
+    case Archer: return btArrow.Get();
+    case Cavalry: return btCavalry.Get();
+    case Elf: return btElf.Get();
+    default: return nullptr;
+    }
+}
 
 void CanvasUI::OnClickBtArrow()
 {
