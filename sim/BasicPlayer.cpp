@@ -231,32 +231,47 @@ const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view)
 void BasicPlayer::SurveyField(PlayerView& view)
 {
     const Camera* camera = view.World().screen.CurrentCamera();
-    if (!camera || !view.ShowsBattleView()) return;
-    const Transform& pose = camera->transform();
-    if (camera == surveyedCamera && Vector3::Distance(pose.Position(), surveyedPosition) < 0.01f &&
-        Vector3::Distance(pose.Forward(), surveyedForward) < 1e-4f) {
-        return;
-    }
-    surveyedCamera = camera;
-    surveyedPosition = pose.Position();
-    surveyedForward = pose.Forward();
+    if (!camera || !view.ShowsBattleView() || !TakeNewView(*camera)) return;
     posts.clear();
     ground.clear();
     nextGround = 0;
+    // Towers first, then the gate: archers fill the posts in that order.
+    SurveyTowers(view);
+    SurveyGates(view);
+    // The ground, best places first.
+    SurveyGround(view);
+    RankGround(view);
+}
 
-    // Every candidate point over a marker whose tap meets the marker itself.
-    const auto tapsOn = [&view](const Behaviour& marker, const std::vector<Vector3>& points) {
-        std::vector<Spot> taps;
-        for (const Vector3& p : points) {
-            const std::optional<Vector2> screen = view.ScreenPointOf(p);
-            if (!screen) continue;
-            const std::optional<PlayerView::FieldHit> hit = view.FieldAt(*screen);
-            if (hit && hit->marker == &marker) taps.push_back({*screen, hit->point});
-        }
-        return taps;
-    };
-    const Scene& scene = view.Ui().scene();
-    for (const ArcherTower* tower : scene.FindObjectsOfType<ArcherTower>()) {
+bool BasicPlayer::TakeNewView(const Camera& camera)
+{
+    const Transform& pose = camera.transform();
+    if (&camera == surveyedCamera && Vector3::Distance(pose.Position(), surveyedPosition) < 0.01f &&
+        Vector3::Distance(pose.Forward(), surveyedForward) < 1e-4f) {
+        return false;
+    }
+    surveyedCamera = &camera;
+    surveyedPosition = pose.Position();
+    surveyedForward = pose.Forward();
+    return true;
+}
+
+std::vector<BasicPlayer::Spot> BasicPlayer::TapsOn(const PlayerView& view, const Behaviour& marker,
+                                                   const std::vector<Vector3>& points)
+{
+    std::vector<Spot> taps;
+    for (const Vector3& p : points) {
+        const std::optional<Vector2> screen = view.ScreenPointOf(p);
+        if (!screen) continue;
+        const std::optional<PlayerView::FieldHit> hit = view.FieldAt(*screen);
+        if (hit && hit->marker == &marker) taps.push_back({*screen, hit->point});
+    }
+    return taps;
+}
+
+void BasicPlayer::SurveyTowers(const PlayerView& view)
+{
+    for (const ArcherTower* tower : view.Ui().scene().FindObjectsOfType<ArcherTower>()) {
         const SphereCollider* sphere = tower->GetComponent<SphereCollider>();
         const Vector3 centre = tower->transform().TransformPoint(sphere ? sphere->center : Vector3{});
         const float r = sphere ? sphere->radius * 0.6f : 1;
@@ -265,10 +280,14 @@ void BasicPlayer::SurveyField(PlayerView& view)
                                      Vector3{0, 0, -r}, Vector3{0, r, 0}}) {
             points.push_back(centre + offset);
         }
-        Post post{centre, 3.5f, centre.y - 5, ArchersPerTower, tapsOn(*tower, points)};
+        Post post{centre, 3.5f, centre.y - 5, ArchersPerTower, TapsOn(view, *tower, points)};
         if (!post.taps.empty()) posts.push_back(std::move(post));
     }
-    for (const Gate* gate : scene.FindObjectsOfType<Gate>()) {
+}
+
+void BasicPlayer::SurveyGates(const PlayerView& view)
+{
+    for (const Gate* gate : view.Ui().scene().FindObjectsOfType<Gate>()) {
         const BoxCollider* box = gate->GetComponent<BoxCollider>();
         if (!box) continue;
         const Transform& t = gate->transform();
@@ -279,16 +298,15 @@ void BasicPlayer::SurveyField(PlayerView& view)
             }
         }
         const Vector3 centre = t.TransformPoint(box->center);
-        Post post{centre, 6, centre.y - 4, ArchersOnGate, tapsOn(*gate, points)};
+        Post post{centre, 6, centre.y - 4, ArchersOnGate, TapsOn(view, *gate, points)};
         if (!post.taps.empty()) posts.push_back(std::move(post));
     }
+}
 
-    // Ground: a grid over each patch; melee warriors go best first where they meet the orcs on
-    // the way to the gate.
-    const Gate* gate = view.Ui().GetGate();
-    const Vector3 gatePosition = gate ? gate->transform().Position() : Vector3{};
-    const Vector3 front = gate ? gate->transform().Forward() : Vector3::Forward();
-    for (const PlaneFloor* patch : scene.FindObjectsOfType<PlaneFloor>()) {
+void BasicPlayer::SurveyGround(const PlayerView& view)
+{
+    // A grid over the top of each patch.
+    for (const PlaneFloor* patch : view.Ui().scene().FindObjectsOfType<PlaneFloor>()) {
         const BoxCollider* box = patch->GetComponent<BoxCollider>();
         if (!box) continue;
         const Transform& t = patch->transform();
@@ -298,8 +316,17 @@ void BasicPlayer::SurveyField(PlayerView& view)
                 points.push_back(t.TransformPoint(box->center + Vector3{u * box->size.x, box->size.y * 0.5f, v * box->size.z}));
             }
         }
-        for (const Spot& tap : tapsOn(*patch, points)) ground.push_back(tap);
+        for (const Spot& tap : TapsOn(view, *patch, points)) ground.push_back(tap);
     }
+}
+
+void BasicPlayer::RankGround(const PlayerView& view)
+{
+    // Melee warriors go best first where they meet the orcs on the way to the gate: in front of it,
+    // about 28 m out.
+    const Gate* gate = view.Ui().GetGate();
+    const Vector3 gatePosition = gate ? gate->transform().Position() : Vector3{};
+    const Vector3 front = gate ? gate->transform().Forward() : Vector3::Forward();
     const auto score = [&](const Spot& s) {
         const Vector3 d = s.world - gatePosition;
         const float ahead = Vector3::Dot(d, front);

@@ -22,6 +22,7 @@
 #include "sim/Player.h"
 
 namespace gw {
+class Behaviour;
 class Camera;
 } // namespace gw
 
@@ -68,6 +69,14 @@ private:
 
     // Finds the tappable towers, gate and ground of the view; again whenever the view has moved.
     void SurveyField(PlayerView& view);
+    // False when the camera stands where it stood at the last survey; else remembers its pose.
+    bool TakeNewView(const Camera& camera);
+    // The points whose tap would meet `marker` itself, with where each meets it.
+    static std::vector<Spot> TapsOn(const PlayerView& view, const Behaviour& marker, const std::vector<Vector3>& points);
+    void SurveyTowers(const PlayerView& view);
+    void SurveyGates(const PlayerView& view);
+    void SurveyGround(const PlayerView& view);
+    void RankGround(const PlayerView& view);
     bool OrcsNear(const PlayerView& view, float meters) const;
     std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
     // The next of the best places on the ground that no warrior stands on; nullptr when all are.
