@@ -113,19 +113,19 @@ void CanvasUI::ClearColor()
 
 void CanvasUI::OnPointerUp(const PointerEvent& event)
 {
-    // 1. A press on the rate-us prompt's own background dismisses it; the tap still counts.
+    // A press on the rate-us prompt's own background dismisses it; the tap still counts.
     if (GameObject* rateUs = pnlRateUs.Get(); rateUs && rateUs->ActiveSelf() && event.pressedObject.Get() == rateUs) {
         rateUs->SetActive(false);
     }
 
-    // 2. What lies under the pointer where it was let go.
+    // What lies under the pointer where it was let go.
     const Camera* camera = GetCamera();
     const PhysicsWorld* physics = scene().services.Get<PhysicsWorld>();
     if (!camera || !physics) return;
     const std::optional<RaycastHit> hit = physics->Raycast(camera->ScreenPointToRay(event.position));
     if (!hit || !hit->gameObject) return;
 
-    // 3 and 4. The marker there; the tutorial advances on its own marker whatever comes next.
+    // The marker there; the tutorial advances on its own marker whatever comes next.
     Behaviour* marker = FirstBehaviour(*hit->gameObject);
     bool isOnGate = false;
     bool isNoArcher = false;
@@ -150,7 +150,7 @@ void CanvasUI::OnPointerUp(const PointerEvent& event)
         return;
     }
 
-    // 5. At the exact surface point.
+    // At the exact surface point.
     CreateWarrior(hit->point, isOnGate, isNoArcher, isOnTower);
 }
 
