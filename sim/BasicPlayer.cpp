@@ -1,7 +1,6 @@
 #include "sim/BasicPlayer.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -15,9 +14,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
+#include "powers/ArcherTower.h"
 #include "powers/BTWarrior.h"
+#include "powers/Gate.h"
 #include "powers/HandClick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
 #include "sim/HeadlessWorld.h"
 #include "sim/PlayerView.h"
 #include "units/EnemyWarrior.h"
@@ -27,8 +28,6 @@ namespace gw::sim {
 
 namespace {
 
-// The prices on the unit buttons, by kind.
-constexpr std::array<int, 4> Cost = {100, 120, 150, 160};
 // Gold from which the ground gets cavalry rather than heavy swordsmen.
 constexpr int CavalryFromGold = 400;
 
@@ -40,14 +39,9 @@ int GoldShown(const CanvasUI& ui)
     return gold;
 }
 
-const BTWarrior* KindButton(const CanvasUI& ui, int kind)
+int Price(int kind)
 {
-    switch (kind) {
-    case 0: return ui.btHeavy.Get();
-    case 1: return ui.btArrow.Get();
-    case 2: return ui.btCavalry.Get();
-    default: return ui.btElf.Get();
-    }
+    return CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
 }
 
 float HorizontalDistance(Vector3 a, Vector3 b)
@@ -104,11 +98,11 @@ bool BasicPlayer::FollowTutorial(PlayerView& view)
     CanvasUI& ui = view.Ui();
     // The arrows point at a unit button, the hands at the place to tap.
     if (PlayerView::Shown(ui.imgArrowSelectArcher.Get()) && view.Press(ui.btArrow.Get())) {
-        selected = Archer;
+        selected = CanvasUI::Archer;
         return true;
     }
     if (PlayerView::Shown(ui.imgArrowSelectSword.Get()) && view.Press(ui.btHeavy.Get())) {
-        selected = Heavy;
+        selected = CanvasUI::Heavy;
         return true;
     }
     for (const HandClick* hand : {ui.imgHandClickArcher.Get(), ui.imgHandClickSword.Get()}) {
@@ -156,20 +150,20 @@ bool BasicPlayer::Buy(PlayerView& view)
     const bool orcsClose = OrcsNear(view, ClosingMeters);
     const bool guardWanted = orcsClose && (melee == 0 || !freePost);
     if (freePost && !guardWanted) {
-        if (gold < Cost[Archer]) return false;
-        return PlaceOn(view, Archer, RoomiestTap(view, *freePost));
+        if (gold < Price(CanvasUI::Archer)) return false;
+        return PlaceOn(view, CanvasUI::Archer, RoomiestTap(view, *freePost));
     }
     if (!orcsClose) return false;
-    const Kind kind = gold >= CavalryFromGold ? Cavalry : Heavy;
-    if (gold < Cost[kind]) return false;
+    const int kind = gold >= CavalryFromGold ? CanvasUI::Cavalry : CanvasUI::Heavy;
+    if (gold < Price(kind)) return false;
     const Spot* spot = FreeGround(view);
     return spot && PlaceOn(view, kind, *spot);
 }
 
-bool BasicPlayer::PlaceOn(PlayerView& view, Kind kind, const Spot& spot)
+bool BasicPlayer::PlaceOn(PlayerView& view, int kind, const Spot& spot)
 {
     if (selected != kind) {
-        if (!view.Press(KindButton(view.Ui(), kind))) return false;
+        if (!view.Press(view.Ui().KindButton(kind))) return false;
         selected = kind;
         return true;
     }
@@ -237,32 +231,47 @@ const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view)
 void BasicPlayer::SurveyField(PlayerView& view)
 {
     const Camera* camera = view.World().screen.CurrentCamera();
-    if (!camera || !view.ShowsBattleView()) return;
-    const Transform& pose = camera->transform();
-    if (camera == surveyedCamera && Vector3::Distance(pose.Position(), surveyedPosition) < 0.01f &&
-        Vector3::Distance(pose.Forward(), surveyedForward) < 1e-4f) {
-        return;
-    }
-    surveyedCamera = camera;
-    surveyedPosition = pose.Position();
-    surveyedForward = pose.Forward();
+    if (!camera || !view.ShowsBattleView() || !TakeNewView(*camera)) return;
     posts.clear();
     ground.clear();
     nextGround = 0;
+    // Towers first, then the gate: archers fill the posts in that order.
+    SurveyTowers(view);
+    SurveyGates(view);
+    // The ground, best places first.
+    SurveyGround(view);
+    RankGround(view);
+}
 
-    // Every candidate point over a marker whose tap meets the marker itself.
-    const auto tapsOn = [&view](const Behaviour& marker, const std::vector<Vector3>& points) {
-        std::vector<Spot> taps;
-        for (const Vector3& p : points) {
-            const std::optional<Vector2> screen = view.ScreenPointOf(p);
-            if (!screen) continue;
-            const std::optional<PlayerView::FieldHit> hit = view.FieldAt(*screen);
-            if (hit && hit->marker == &marker) taps.push_back({*screen, hit->point});
-        }
-        return taps;
-    };
-    const Scene& scene = view.Ui().scene();
-    for (const ArcherTower* tower : scene.FindObjectsOfType<ArcherTower>()) {
+bool BasicPlayer::TakeNewView(const Camera& camera)
+{
+    const Transform& pose = camera.transform();
+    if (&camera == surveyedCamera && Vector3::Distance(pose.Position(), surveyedPosition) < 0.01f &&
+        Vector3::Distance(pose.Forward(), surveyedForward) < 1e-4f) {
+        return false;
+    }
+    surveyedCamera = &camera;
+    surveyedPosition = pose.Position();
+    surveyedForward = pose.Forward();
+    return true;
+}
+
+std::vector<BasicPlayer::Spot> BasicPlayer::TapsOn(const PlayerView& view, const Behaviour& marker,
+                                                   const std::vector<Vector3>& points)
+{
+    std::vector<Spot> taps;
+    for (const Vector3& p : points) {
+        const std::optional<Vector2> screen = view.ScreenPointOf(p);
+        if (!screen) continue;
+        const std::optional<PlayerView::FieldHit> hit = view.FieldAt(*screen);
+        if (hit && hit->marker == &marker) taps.push_back({*screen, hit->point});
+    }
+    return taps;
+}
+
+void BasicPlayer::SurveyTowers(const PlayerView& view)
+{
+    for (const ArcherTower* tower : view.Ui().scene().FindObjectsOfType<ArcherTower>()) {
         const SphereCollider* sphere = tower->GetComponent<SphereCollider>();
         const Vector3 centre = tower->transform().TransformPoint(sphere ? sphere->center : Vector3{});
         const float r = sphere ? sphere->radius * 0.6f : 1;
@@ -271,10 +280,14 @@ void BasicPlayer::SurveyField(PlayerView& view)
                                      Vector3{0, 0, -r}, Vector3{0, r, 0}}) {
             points.push_back(centre + offset);
         }
-        Post post{centre, 3.5f, centre.y - 5, ArchersPerTower, tapsOn(*tower, points)};
+        Post post{centre, 3.5f, centre.y - 5, ArchersPerTower, TapsOn(view, *tower, points)};
         if (!post.taps.empty()) posts.push_back(std::move(post));
     }
-    for (const Gate* gate : scene.FindObjectsOfType<Gate>()) {
+}
+
+void BasicPlayer::SurveyGates(const PlayerView& view)
+{
+    for (const Gate* gate : view.Ui().scene().FindObjectsOfType<Gate>()) {
         const BoxCollider* box = gate->GetComponent<BoxCollider>();
         if (!box) continue;
         const Transform& t = gate->transform();
@@ -285,16 +298,15 @@ void BasicPlayer::SurveyField(PlayerView& view)
             }
         }
         const Vector3 centre = t.TransformPoint(box->center);
-        Post post{centre, 6, centre.y - 4, ArchersOnGate, tapsOn(*gate, points)};
+        Post post{centre, 6, centre.y - 4, ArchersOnGate, TapsOn(view, *gate, points)};
         if (!post.taps.empty()) posts.push_back(std::move(post));
     }
+}
 
-    // Ground: a grid over each patch; melee warriors go best first where they meet the orcs on
-    // the way to the gate.
-    const Gate* gate = view.Ui().GetGate();
-    const Vector3 gatePosition = gate ? gate->transform().Position() : Vector3{};
-    const Vector3 front = gate ? gate->transform().Forward() : Vector3::Forward();
-    for (const PlaneFloor* patch : scene.FindObjectsOfType<PlaneFloor>()) {
+void BasicPlayer::SurveyGround(const PlayerView& view)
+{
+    // A grid over the top of each patch.
+    for (const PlaneFloor* patch : view.Ui().scene().FindObjectsOfType<PlaneFloor>()) {
         const BoxCollider* box = patch->GetComponent<BoxCollider>();
         if (!box) continue;
         const Transform& t = patch->transform();
@@ -304,8 +316,17 @@ void BasicPlayer::SurveyField(PlayerView& view)
                 points.push_back(t.TransformPoint(box->center + Vector3{u * box->size.x, box->size.y * 0.5f, v * box->size.z}));
             }
         }
-        for (const Spot& tap : tapsOn(*patch, points)) ground.push_back(tap);
+        for (const Spot& tap : TapsOn(view, *patch, points)) ground.push_back(tap);
     }
+}
+
+void BasicPlayer::RankGround(const PlayerView& view)
+{
+    // Melee warriors go best first where they meet the orcs on the way to the gate: in front of it,
+    // about 28 m out.
+    const Gate* gate = view.Ui().GetGate();
+    const Vector3 gatePosition = gate ? gate->transform().Position() : Vector3{};
+    const Vector3 front = gate ? gate->transform().Forward() : Vector3::Forward();
     const auto score = [&](const Spot& s) {
         const Vector3 d = s.world - gatePosition;
         const float ahead = Vector3::Dot(d, front);

@@ -5,9 +5,15 @@
 // presses every power button the moment it appears, and on the lost-result panel revives once
 // through the rewarded video when one is offered, then gives up.
 //
-// It taps no faster than a person does (one tap every ActionSeconds of game time) and reads only
-// what the screen shows: the gold label, the hints, which buttons and panels are up, where the
-// towers, the gate, the ground patches, the warriors and the orcs stand in the view.
+// It acts by tapping, no faster than a person does (one tap every ActionSeconds of game time), and
+// by pressing the full-screen video's close button once the video has played (the front end's
+// button, which the headless world does not draw). What it knows it reads straight from the game:
+//   - the gold label, the tutorial hints, which buttons and panels are up, and the video overlay;
+//   - the tower spots, gates and ground patches from their markers in the scene and the sizes of
+//     their colliders, keeping only the points whose tap meets the marker through the view;
+//   - the warriors and orcs from the controller's rosters (where they stand, which are archers)
+//     and the current stage's gate;
+//   - the unit kinds, their prices and buttons from CanvasUI's own table.
 
 #include <optional>
 #include <vector>
@@ -16,6 +22,7 @@
 #include "sim/Player.h"
 
 namespace gw {
+class Behaviour;
 class Camera;
 } // namespace gw
 
@@ -36,7 +43,6 @@ public:
     bool AnswersLostPanel() const override { return true; }
 
 private:
-    enum Kind { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
     // A place on the field a tap reaches: its screen point, and where the tap meets the field.
     struct Spot {
         Vector2 screen;
@@ -56,19 +62,28 @@ private:
     bool FollowTutorial(PlayerView& view);
     bool FirePowers(PlayerView& view);
     bool Buy(PlayerView& view);
-    bool PlaceOn(PlayerView& view, Kind kind, const Spot& spot);
+    // `kind` is one of CanvasUI's unit kinds.
+    bool PlaceOn(PlayerView& view, int kind, const Spot& spot);
     // The tap over the post farthest from the archers already on it.
     const Spot& RoomiestTap(const PlayerView& view, const Post& post) const;
 
     // Finds the tappable towers, gate and ground of the view; again whenever the view has moved.
     void SurveyField(PlayerView& view);
+    // False when the camera stands where it stood at the last survey; else remembers its pose.
+    bool TakeNewView(const Camera& camera);
+    // The points whose tap would meet `marker` itself, with where each meets it.
+    static std::vector<Spot> TapsOn(const PlayerView& view, const Behaviour& marker, const std::vector<Vector3>& points);
+    void SurveyTowers(const PlayerView& view);
+    void SurveyGates(const PlayerView& view);
+    void SurveyGround(const PlayerView& view);
+    void RankGround(const PlayerView& view);
     bool OrcsNear(const PlayerView& view, float meters) const;
     std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
     // The next of the best places on the ground that no warrior stands on; nullptr when all are.
     const Spot* FreeGround(const PlayerView& view);
 
     double nextActionSeconds = 0;
-    std::optional<Kind> selected;
+    std::optional<int> selected;          // the unit kind last selected, as CanvasUI numbers them
     bool reviveTried = false;
 
     const Camera* surveyedCamera = nullptr;

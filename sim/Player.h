@@ -1,6 +1,7 @@
 #pragma once
-// A scripted player: before every frame of a battle it looks at the screen and may tap, through
-// the PlayerView only, as a person would.
+// A scripted player: before every frame of a battle it may tap, through the PlayerView only, as a
+// person would. It never calls the game's handlers; what it looks at it reads from the game
+// through the view (see each player for what).
 
 #include <memory>
 #include <string>

@@ -64,6 +64,8 @@ public:
     std::optional<FieldHit> FieldAt(Vector2 screenPoint) const;
     const Behaviour* FieldMarkerAt(Vector2 screenPoint) const;
 
+    // The game itself, for what the helpers above do not cover: players read it, they never call
+    // its handlers or change it.
     CanvasUI& Ui() const { return ui; }
     HeadlessWorld& World() const { return world; }
 

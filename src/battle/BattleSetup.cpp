@@ -82,30 +82,37 @@ void CanvasUI::StartLevelFromMenu(int level)
 
 void CanvasUI::NewGame(int newLevel)
 {
-    Scene& s = scene();
-
-    // 1. Tutorial hints: shown the first time the training level is played.
-    if (newLevel == -1) {
-        if (!gameData.isCompleteLevel1) {
-            SetShown(imgArrowSelectArcher, true);
-            SetShown(imgHandClickArcher, false);
-            SetShown(imgArrowSelectSword, false);
-            SetShown(imgHandClickSword, false);
-        }
-    } else {
-        SetShown(imgArrowSelectArcher, false);
-        SetShown(imgHandClickArcher, false);
-        SetShown(imgArrowSelectSword, false);
-        SetShown(imgHandClickSword, false);
-    }
-
-    // 2. Lock.
+    // Tutorial hints, even for a level that turns out to be locked.
+    ShowTutorialHints(newLevel);
+    // Lock.
     if (newLevel + 2 > gameData.maxLevel) {
         RefusalCue();
         return;
     }
+    // What the previous battle left; `level` still names that battle here.
+    ClearPreviousBattle();
+    // The new level's numbers and screen.
+    ShowNewLevel(newLevel);
+    // The scenery shared by several levels, then the level's own scenery, copies and light.
+    ResetSharedScenery();
+    ShowLevelScenery();
+    // Camera, revive, timer, music.
+    BeginBattle();
+}
 
-    // 3 to 13. Clear what the previous battle left. `level` still names that battle here.
+void CanvasUI::ShowTutorialHints(int newLevel)
+{
+    // Shown the first time the training level is played; hidden for every other level.
+    if (newLevel == -1 && gameData.isCompleteLevel1) return;
+    SetShown(imgArrowSelectArcher, newLevel == -1);
+    SetShown(imgHandClickArcher, false);
+    SetShown(imgArrowSelectSword, false);
+    SetShown(imgHandClickSword, false);
+}
+
+void CanvasUI::ClearPreviousBattle()
+{
+    Scene& s = scene();
     DestroyAll(s, rockClones);
     isWaterFallClick = isArcherClick = isElfArcherClick = isHornClick = isFireClick = isRocksClick = false;
     isMageAudioPause = false;
@@ -133,8 +140,10 @@ void CanvasUI::NewGame(int newLevel)
     listSwordHumanTime.clear();
     listswordOrcTime.clear();
     if (Text* text = lblResult.Get()) text->text.clear();
+}
 
-    // 14 to 18. The new level's numbers and screen.
+void CanvasUI::ShowNewLevel(int newLevel)
+{
     const LevelData& data = listLevelData.at(static_cast<std::size_t>(newLevel + 1));
     enemyGold = data.EnemyGold;
     gold = data.Gold;
@@ -150,15 +159,15 @@ void CanvasUI::NewGame(int newLevel)
     SetShown(btContinue, false);
     SetShown(firstCamera, false);
     castleEnergy = maxEastleEnergy = CastleFullEnergy;
-    if (HealthBar* bar = castleHealthBar.Get()) {
-        bar->SetMaxValue(maxEastleEnergy);
-        bar->SetValue(castleEnergy);
-    }
+    RedrawCastleBar();
     for (const Ref<Button>* power : {&btHorn, &btFire, &btWaterFall, &btArcher, &btElfArcher, &btRocks}) {
         SetShown(*power, false);
     }
+}
 
-    // 19 to 23. The shared scenery reset.
+void CanvasUI::ResetSharedScenery()
+{
+    Scene& s = scene();
     SetShown(plane, levelValue == 3);
     SetShown(waterFallLevel8, false);
     DestroyAll(s, listCloneRocks);
@@ -175,11 +184,11 @@ void CanvasUI::NewGame(int newLevel)
     for (const Ref<GameObject>* shared : {&level0And1, &level9And10, &level11And12, &level7And8}) {
         SetShown(*shared, false);
     }
+}
 
-    // 24. The level's own scenery, copies and light.
-    ShowLevelScenery();
-
-    // 25 to 29. Camera, revive, timer, music.
+void CanvasUI::BeginBattle()
+{
+    // The battle camera of the new stage back at the pose it had at start-up.
     if (Camera* camera = GetCamera()) {
         if (auto pose = dicCamData.find(Ref<Camera>(camera)); pose != dicCamData.end()) {
             camera->transform().SetPositionAndRotation(pose->second.vector3, pose->second.quaternion);

@@ -11,7 +11,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/HandClick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
 #include "units/Warrior.h"
 
 namespace gw {
@@ -52,7 +52,7 @@ void FollowOnScreen(HandClick* hand, Vector3 worldPosition, const Camera* camera
 
 } // namespace
 
-void CanvasUI::MainUpdate(float deltaSeconds)
+void CanvasUI::Tick(float deltaSeconds)
 {
     const double now = Now();
     if (!isPause) {

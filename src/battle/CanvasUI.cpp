@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
 #include "units/Warrior.h"
@@ -48,16 +48,6 @@ Gate* CanvasUI::GetGate() const
 CapsuleCollider* CanvasUI::GetCapsuleCollider() const
 {
     return EntryAt(listCapsuleCameraEndZ, StageIndex(levelValue));
-}
-
-void CanvasUI::Update(float deltaSeconds)
-{
-    if (!isFixed) MainUpdate(deltaSeconds);
-}
-
-void CanvasUI::FixedUpdate(float deltaSeconds)
-{
-    if (isFixed) MainUpdate(deltaSeconds);
 }
 
 double CanvasUI::Now() const

@@ -13,6 +13,7 @@
 // Timers are nullable timestamps in seconds on the scene's clock (monotonic, so a change of the
 // device clock never floods or freezes a battle).
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,9 +22,9 @@
 
 #include "battle/EResult.h"
 #include "battle/LevelData.h"
+#include "battle/TickedBehaviour.h"
 #include "platform/canvas/PointerHandler.h"
 #include "platform/canvas/Sprite.h"
-#include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -60,7 +61,7 @@ class Warrior;
 
 using Timestamp = std::optional<double>;   // seconds on the scene clock; empty: not running
 
-class CanvasUI : public Behaviour, public PointerHandler {
+class CanvasUI : public TickedBehaviour, public PointerHandler {
 public:
     CanvasUI();
     CanvasUI(const CanvasUI&) = default;
@@ -192,8 +193,9 @@ public:
     std::shared_ptr<const AudioClip> clipHorn;
     std::shared_ptr<const AudioClip> clipBattle;
 
-    // Chooses the hook every ticking behaviour of the game runs from: false, the per-frame hook with
-    // the frame's delta; true, the fixed-step hook with the step's delta. Nothing sets it.
+    // Chooses the hook every TickedBehaviour of the game, the controller included, ticks from:
+    // false, the per-frame hook with the frame's delta; true, the fixed-step hook with the step's
+    // delta. Nothing sets it.
     static bool isFixed;
 
     // ---- stage lookups --------------------------------------------------------------------------
@@ -257,6 +259,13 @@ public:
     void SetLockImage();
 
     // ---- unit placement -------------------------------------------------------------------------
+    // The unit kinds: the values of `createWarriorIndex` and the indexes of `listFirstWarrior`.
+    enum UnitKind : int { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
+    static constexpr int UnitKindCount = 4;
+    // What a placed warrior costs, by kind; the unit buttons show the same prices.
+    static constexpr std::array<int, UnitKindCount> GoldCost = {100, 120, 150, 160};
+    // The unit-kind button that selects `kind`; nullptr for any other value or a missing button.
+    BTWarrior* KindButton(int kind) const;
     void OnClickBtArrow();
     void OnClickBtHeavy();
     void OnClickBtCavalry();
@@ -312,8 +321,6 @@ public:
 
 protected:
     void Start() override;
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
 
 private:
     void Bind(const Ref<Button>& button, const char* name, void (CanvasUI::*handler)());
@@ -323,14 +330,21 @@ private:
     void OpenSiblingGame(int number);
     std::vector<std::string> SiblingPackageIds() const;
     void SelectKind(int kind, const Ref<GameObject>& panel);
-    void MainUpdate(float deltaSeconds);
+    // The battle tick: timers, waves and the end of a battle (BattleTick.cpp).
+    void Tick(float deltaSeconds) override;
     void FlyCameraToHornLeader(float deltaSeconds, double now);
     void RunWaves(double now);
     void ShowResult(const std::string& line, Color colour);
     void CreateEnemyWarrior();
     const std::vector<Ref<CapsuleCollider>>& SpawnPointsOfStage() const;
     void NewGame(int newLevel);
+    // The steps of NewGame, in its order.
+    void ShowTutorialHints(int newLevel);
+    void ClearPreviousBattle();
+    void ShowNewLevel(int newLevel);
+    void ResetSharedScenery();
     void ShowLevelScenery();
+    void BeginBattle();
     void RefusalCue();
     // Shows castleEnergy of maxEastleEnergy on the health bar.
     void RedrawCastleBar();

@@ -48,19 +48,19 @@ void CanvasUI::BindPower(const Ref<Button>& button, const char* name, bool Canva
 
 void CanvasUI::Start()
 {
-    // 1. Store badges.
+    // Store badges.
     for (const Ref<Image>* badge : {&imgStore1, &imgStore2}) {
         if (Image* image = badge->Get()) image->sprite = spriteGoogle;
     }
     try {
-        // 2. The music player.
+        // The music player.
         audioSourceGamePlay = Need(pnlGame, "pnlGame").GetComponent<AudioSource>();
         if (!audioSourceGamePlay) throw std::runtime_error("pnlGame has no audio source");
 
-        // 3. Progress; an unreadable file is logged and the defaults stand.
+        // Progress; an unreadable file is logged and the defaults stand.
         Load();
 
-        // 4 to 6. The elf button and the bindings of the battle screen and the level menu.
+        // The elf button and the bindings of the battle screen and the level menu.
         Need(btElf, "btElf").gameObject().SetActive(true);
         if (isRevive) {
             Bind(btCloseLostResultPanel, "btCloseLostResultPanel", &CanvasUI::OnClickCloseResultPanel);
@@ -92,13 +92,13 @@ void CanvasUI::Start()
         };
         for (const auto& [button, handler] : levelButtons) Bind(*button, "level button", handler);
 
-        // 7 and 8. Level scenery hidden; the cameras' start positions.
+        // Level scenery hidden; the cameras' start positions.
         for (const Ref<GameObject>& root : levels) Need(root, "levels entry").SetActive(false);
         for (const Ref<Camera>& camera : cameras) {
             listCameraVector.push_back(Need(camera, "cameras entry").transform().Position());
         }
 
-        // 9. Sibling games, the video button and the six powers.
+        // Sibling games, the video button and the six powers.
         const Ref<Button>* siblings[] = {&btSiblingGame1, &btSiblingGame2, &btSiblingGame3,
                                          &btSiblingGame4, &btSiblingGame5, &btSiblingGame6};
         for (int k = 0; k < 6; ++k) {
@@ -114,7 +114,7 @@ void CanvasUI::Start()
         BindPower(btElfArcher, "btElfArcher", &CanvasUI::isElfArcherClick, &CanvasUI::CreateFrendlyElfArcher);
         BindPower(btRocks, "btRocks", &CanvasUI::isRocksClick, &CanvasUI::Rocks);
 
-        // 10 to 13. The dial, the level marks and the sibling buttons.
+        // The dial, the level marks and the sibling buttons.
         Need(enemyGoldDial, "enemyGoldDial").SetValue(50);
         SetLockImage();
         for (const Ref<Button>* sibling : siblings) Need(*sibling, "sibling-game button").gameObject().SetActive(false);
@@ -124,7 +124,7 @@ void CanvasUI::Start()
             LaunchControl(SiblingPackageIds(), buttons);
         }
 
-        // 14 and 15. Share, and the cameras' start poses for every battle set-up.
+        // Share, and the cameras' start poses for every battle set-up.
         Bind(btShare, "btShare", &CanvasUI::OnClickShare);
         for (const Ref<Camera>& camera : cameras) {
             const Transform& t = Need(camera, "cameras entry").transform();

@@ -13,7 +13,7 @@
 #include "platform/scene3d/Material.h"
 #include "platform/scene3d/Mesh.h"
 #include "platform/scene3d/MeshRenderer.h"
-#include "powers/Markers.h"
+#include "powers/TerrainT.h"
 
 namespace gw {
 

@@ -73,17 +73,7 @@ void Joystick::OnPointerUp(const PointerEvent& /*event*/)
     moveZ = 0;
 }
 
-void Joystick::Update(float deltaSeconds)
-{
-    if (!CanvasUI::isFixed) MoveCamera(deltaSeconds);
-}
-
-void Joystick::FixedUpdate(float deltaSeconds)
-{
-    if (CanvasUI::isFixed) MoveCamera(deltaSeconds);
-}
-
-void Joystick::MoveCamera(float dt) const
+void Joystick::Tick(float dt)
 {
     const CanvasUI* ui = canvasUI.Get();
     if (!ui || moveZ == 0) return;

@@ -6,8 +6,8 @@
 // Axes: the joystick's own right, forward and up in world space. The canvas is a screen overlay, so
 // for an unrotated element these are the world x, z and y axes.
 
+#include "battle/TickedBehaviour.h"
 #include "platform/canvas/PointerHandler.h"
-#include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -16,7 +16,7 @@ namespace gw {
 class CanvasUI;
 class Image;
 
-class Joystick : public Behaviour, public PointerHandler {
+class Joystick : public TickedBehaviour, public PointerHandler {
 public:
     Joystick() = default;
     Joystick(const Joystick&) = default;
@@ -33,12 +33,10 @@ public:
 
 protected:
     void Start() override;
-    // Neither looks at the pause: a command still held keeps moving the camera.
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
 
 private:
-    void MoveCamera(float deltaSeconds) const;
+    // Moves the camera; it does not look at the pause: a command still held keeps moving it.
+    void Tick(float deltaSeconds) override;
 };
 
 } // namespace gw

@@ -1,8 +1,6 @@
 // Unit placement: choosing the kind of warrior the next tap places, resolving a tap on the
 // battlefield through the marker under it, and paying for and placing the warrior; with the
 // training level's tutorial steps.
-#include <array>
-
 #include "battle/CanvasUI.h"
 #include "platform/canvas/Image.h"
 #include "platform/core/GameObject.h"
@@ -10,16 +8,16 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
+#include "powers/ArcherTower.h"
+#include "powers/BTWarrior.h"
+#include "powers/Gate.h"
 #include "powers/HandClick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
 #include "units/Warrior.h"
 
 namespace gw {
 
 namespace {
-
-enum Kind { Heavy = 0, Archer = 1, Cavalry = 2, Elf = 3 };
-constexpr std::array<int, 4> GoldCost = {100, 120, 150, 160};   // by kind
 
 constexpr const char* TutorialTowerCode = "FirstArcher";
 constexpr const char* TutorialGroundCode = "FirstSword";
@@ -59,6 +57,17 @@ void SetPanelAlpha(const Ref<GameObject>& panel, float alpha)
 }
 
 } // namespace
+
+BTWarrior* CanvasUI::KindButton(int kind) const
+{
+    switch (kind) {
+    case Heavy: return btHeavy.Get();
+    case Archer: return btArrow.Get();
+    case Cavalry: return btCavalry.Get();
+    case Elf: return btElf.Get();
+    default: return nullptr;
+    }
+}
 
 void CanvasUI::OnClickBtArrow()
 {
@@ -104,19 +113,19 @@ void CanvasUI::ClearColor()
 
 void CanvasUI::OnPointerUp(const PointerEvent& event)
 {
-    // 1. A press on the rate-us prompt's own background dismisses it; the tap still counts.
+    // A press on the rate-us prompt's own background dismisses it; the tap still counts.
     if (GameObject* rateUs = pnlRateUs.Get(); rateUs && rateUs->ActiveSelf() && event.pressedObject.Get() == rateUs) {
         rateUs->SetActive(false);
     }
 
-    // 2. What lies under the pointer where it was let go.
+    // What lies under the pointer where it was let go.
     const Camera* camera = GetCamera();
     const PhysicsWorld* physics = scene().services.Get<PhysicsWorld>();
     if (!camera || !physics) return;
     const std::optional<RaycastHit> hit = physics->Raycast(camera->ScreenPointToRay(event.position));
     if (!hit || !hit->gameObject) return;
 
-    // 3 and 4. The marker there; the tutorial advances on its own marker whatever comes next.
+    // The marker there; the tutorial advances on its own marker whatever comes next.
     Behaviour* marker = FirstBehaviour(*hit->gameObject);
     bool isOnGate = false;
     bool isNoArcher = false;
@@ -141,7 +150,7 @@ void CanvasUI::OnPointerUp(const PointerEvent& event)
         return;
     }
 
-    // 5. At the exact surface point.
+    // At the exact surface point.
     CreateWarrior(hit->point, isOnGate, isNoArcher, isOnTower);
 }
 

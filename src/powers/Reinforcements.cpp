@@ -7,7 +7,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/ElfCameraCS.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/Warrior.h"
 
 namespace gw {
@@ -65,7 +65,7 @@ void CanvasUI::CreateFrendly()
     const double now = Now();
     const auto hold = [now](Warrior& unit) { unit.WaitTime = now; };
 
-    // 1 and 2. The leader at his own marker, his troop at the others of the group.
+    // The leader at his own marker, his troop at the others of the group.
     const CapsuleCollider* leaderMarker = mageCapsuleCastle.Get();
     Warrior* leader = StartUnit(*this, greenCalavaryMage, leaderMarker, hold);
     mageWarrior = leader;
@@ -73,14 +73,14 @@ void CanvasUI::CreateFrendly()
         StartUnit(*this, greenCalavary, marker, hold);
     }
 
-    // 3. A copy of the battle camera takes over the view and flies to the leader (the battle tick).
+    // A copy of the battle camera takes over the view and flies to the leader (the battle tick).
     if (Camera* battleCamera = GetCamera()) {
         Camera& flying = scene().Instantiate(*battleCamera);   // in the battle camera's pose
         cameraMagge = flying;
         battleCamera->gameObject().SetActive(false);
     }
 
-    // 4. The leader's horn; his hold order turns it into the battle music after it.
+    // The leader's horn; his hold order turns it into the battle music after it.
     if (AudioSource* music = leader ? leader->audioSourceMage.Get() : nullptr) {
         music->clip = clipHorn;
         music->loop = false;
@@ -120,7 +120,7 @@ void CanvasUI::CreateFrendlyElfArcher()
 {
     if (levelValue != 0) return;
 
-    // 1. One walk order shared by the whole column: on until its z falls below the target's.
+    // One walk order shared by the whole column: on until its z falls below the target's.
     auto target = std::make_shared<TargetForWalk>();
     if (const CapsuleCollider* where = targetCapsuleForElves.Get()) target->targetVector3 = where->transform().Position();
     target->isLess = true;
@@ -128,14 +128,14 @@ void CanvasUI::CreateFrendlyElfArcher()
     target->isBreakTarget = false;
     const auto march = [&target](Warrior& unit) { unit.SetOnlyWalk(static_cast<float>(MarchWalkSeconds), target); };
 
-    // 2. The rider, whose own audio source plays the column's music.
+    // The rider, whose own audio source plays the column's music.
     const CapsuleCollider* riderMarker = elfCalavaryCapsule.Get();
     elfCalavaryWarrior = StartUnit(*this, elfCalavary, riderMarker, [&march](Warrior& unit) {
         unit.audioSourceMage = unit.GetComponent<AudioSource>();
         march(unit);
     });
 
-    // 3 and 4. Archers at the other markers of the rider's group, heavy warriors at all of theirs.
+    // Archers at the other markers of the rider's group, heavy warriors at all of theirs.
     for (const CapsuleCollider* marker : GroupMarkers(frendlyCapsuleLevel0, riderMarker)) {
         StartUnit(*this, elfArcher, marker, march);
     }
@@ -143,7 +143,7 @@ void CanvasUI::CreateFrendlyElfArcher()
         StartUnit(*this, elfHaevyWarrior, marker, march);
     }
 
-    // 5 and 6. The horn from the house, and the view to the elf camera.
+    // The horn from the house, and the view to the elf camera.
     SoundHorn(house.Get(), clipHorn);
     StartElfArcherAnim();
 }

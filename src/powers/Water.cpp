@@ -70,17 +70,7 @@ void CanvasUI::DamageAllWarrior(Vector3 waterCenter, float damage)
     Wet(listWarrior, waterCenter, damage);
 }
 
-void WaterTrap::Update(float deltaSeconds)
-{
-    if (!CanvasUI::isFixed) Rise(deltaSeconds);
-}
-
-void WaterTrap::FixedUpdate(float deltaSeconds)
-{
-    if (CanvasUI::isFixed) Rise(deltaSeconds);
-}
-
-void WaterTrap::Rise(float deltaSeconds)
+void WaterTrap::Tick(float deltaSeconds)
 {
     CanvasUI* ui = canvasUI.Get();
     Transform& t = transform();

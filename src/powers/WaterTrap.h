@@ -3,26 +3,22 @@
 // along its own up axis to a height of exactly 3 and wets every unit of both sides that stands low
 // in its area: lightly while it rises, hard once it is full. It does not look at the pause.
 
-#include "platform/core/Behaviour.h"
+#include "battle/TickedBehaviour.h"
 #include "platform/core/Ref.h"
 
 namespace gw {
 
 class CanvasUI;
 
-class WaterTrap : public Behaviour {
+class WaterTrap : public TickedBehaviour {
 public:
     WaterTrap() = default;
     WaterTrap(const WaterTrap&) = default;
 
     Ref<CanvasUI> canvasUI;
 
-protected:
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
-
 private:
-    void Rise(float deltaSeconds);
+    void Tick(float deltaSeconds) override;
 };
 
 } // namespace gw

@@ -176,7 +176,7 @@ void BaseWarrior::PlaySwordSound(CanvasUI& ui)
 
 void BaseWarrior::ReleaseArrow(const BaseWarrior& target, CanvasUI& ui)
 {
-    // 1. The sound, paced per side; the arrow flies either way.
+    // The sound, paced per side; the arrow flies either way.
     if (fightClip && ui.GetArrowTime(*this) <= MostRecentSounds) {
         if (AudioSource* source = audioSource.Get(); source && !source->IsPlaying()) {
             source->clip = fightClip;
@@ -184,12 +184,12 @@ void BaseWarrior::ReleaseArrow(const BaseWarrior& target, CanvasUI& ui)
             ui.AddArrowTime(*this);
         }
     }
-    // 2. Once per shooting clip.
+    // Once per shooting clip.
     isFireArrow = true;
     const Bow* original = bow.Get();
     if (!original) return;
 
-    // 3 to 6. Where the template is, aimed along the full vector to the target, then turned a
+    // Where the template is, aimed along the full vector to the target, then turned a
     // quarter clockwise about its own up so its right axis points back at the archer; the model
     // lies along x with its tip towards -x.
     const Vector3 from = transform().Position();
@@ -201,7 +201,7 @@ void BaseWarrior::ReleaseArrow(const BaseWarrior& target, CanvasUI& ui)
     pose.Rotate(pose.Up(), 90, Space::World);
     arrow.gameObject().SetActive(true);
 
-    // 7 and 8. Straight at where the target stood; it does not follow.
+    // Straight at where the target stood; it does not follow.
     if (Rigidbody* body = arrow.gameObject().GetComponentInChildren<Rigidbody>()) {
         body->SetVelocity(pose.Right() * -ArrowSpeed);
     }

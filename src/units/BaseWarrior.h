@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
+#include "battle/TickedBehaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "units/WarriorTypes.h"
@@ -27,7 +27,7 @@ class Bow;
 class CanvasUI;
 class CharacterController;
 
-class BaseWarrior : public Behaviour {
+class BaseWarrior : public TickedBehaviour {
 public:
     bool isOnlyWalk = false;
     float onlyWalkTimeSecond = 5;

@@ -4,7 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "powers/Markers.h"
+#include "powers/TerrainT.h"
 #include "units/BaseWarrior.h"
 
 namespace gw {

@@ -2,7 +2,7 @@
 
 #include "battle/CanvasUI.h"
 #include "platform/core/Scene.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/TargetWarrior.h"
 #include "units/Warrior.h"
 
@@ -31,16 +31,6 @@ void EnemyWarrior::Start()
 {
     TakeComponentsAndClips();
     if (IsArcher()) fightDistance = ArcherReach;
-}
-
-void EnemyWarrior::Update(float deltaSeconds)
-{
-    if (!CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
-void EnemyWarrior::FixedUpdate(float deltaSeconds)
-{
-    if (CanvasUI::isFixed) Tick(deltaSeconds);
 }
 
 void EnemyWarrior::Tick(float deltaSeconds)

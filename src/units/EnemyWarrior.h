@@ -15,11 +15,9 @@ public:
 
 protected:
     void Start() override;
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
 
 private:
-    void Tick(float deltaSeconds);
+    void Tick(float deltaSeconds) override;
     void MarchOnTheCastle(float deltaSeconds, CanvasUI& ui);
 };
 

@@ -33,16 +33,6 @@ void MageWarrior::Start()
     }
 }
 
-void MageWarrior::Update(float deltaSeconds)
-{
-    if (!CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
-void MageWarrior::FixedUpdate(float deltaSeconds)
-{
-    if (CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
 void MageWarrior::Tick(float deltaSeconds)
 {
     if (isBrock) {

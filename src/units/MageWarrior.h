@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
+#include "battle/TickedBehaviour.h"
 #include "platform/core/Ref.h"
 
 namespace gw {
@@ -22,7 +22,7 @@ class Camera;
 class CharacterController;
 class GameObject;
 
-class MageWarrior : public Behaviour {
+class MageWarrior : public TickedBehaviour {
 public:
     MageWarrior() = default;
     MageWarrior(const MageWarrior&) = default;
@@ -38,11 +38,9 @@ public:
 
 protected:
     void Start() override;
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
 
 private:
-    void Tick(float deltaSeconds);
+    void Tick(float deltaSeconds) override;
     void PlayClip(std::size_t index);
 };
 

@@ -33,16 +33,6 @@ void Warrior::Start()
     if (IsArcher()) fightDistance = isOnGate || isOnTower ? WallArcherReach : ArcherReach;
 }
 
-void Warrior::Update(float deltaSeconds)
-{
-    if (!CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
-void Warrior::FixedUpdate(float deltaSeconds)
-{
-    if (CanvasUI::isFixed) Tick(deltaSeconds);
-}
-
 void Warrior::Tick(float deltaSeconds)
 {
     CanvasUI* ui = canvasUI.Get();

@@ -36,11 +36,9 @@ public:
 
 protected:
     void Start() override;
-    void Update(float deltaSeconds) override;
-    void FixedUpdate(float deltaSeconds) override;
 
 private:
-    void Tick(float deltaSeconds);
+    void Tick(float deltaSeconds) override;
     // False while the hold order still runs (the tick ends).
     bool HoldIsOver(const CanvasUI& ui);
     void WalkOnly(float deltaSeconds, const CanvasUI& ui);

@@ -37,13 +37,13 @@ TEST(StartUp, HidesTheLevelsSetsTheDialAndRecordsTheCameraPoses)
 TEST(StartUp, AMissingReferenceEndsStartUpThereWithOneLoggedLine)
 {
     BattleFixture f;
-    f.scene.Destroy(f.ui->cameras[4]->gameObject());   // step 8 fails
+    f.scene.Destroy(f.ui->cameras[4]->gameObject());   // reading the cameras' start positions fails
     LogCapture log;
     f.Start();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cameras"));
-    EXPECT_FALSE(Shown(f.ui->levels[0]));                  // step 7 ran
-    EXPECT_FLOAT_EQ(f.ui->enemyGoldDial->Value(), 0);      // step 10 did not
+    EXPECT_FALSE(Shown(f.ui->levels[0]));                  // the scenery was hidden before that
+    EXPECT_FLOAT_EQ(f.ui->enemyGoldDial->Value(), 0);      // the dial, set after it, was not
     EXPECT_TRUE(f.ui->dicCamData.empty());
 }
 

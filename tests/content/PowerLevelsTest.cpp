@@ -13,7 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/CubeFire.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "powers/RockWater.h"
 #include "sim/HeadlessWorld.h"
 #include "support/ScratchFolder.h"

@@ -12,7 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene3d/Material.h"
 #include "platform/scene3d/MeshRenderer.h"
-#include "powers/Markers.h"
+#include "powers/TerrainT.h"
 
 namespace gw {
 namespace {

@@ -24,8 +24,11 @@
 #include "battle/BattleFixture.h"
 #include "platform/canvas/CanvasInput.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "powers/ArcherTower.h"
+#include "powers/Gate.h"
 #include "powers/Joystick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
+#include "powers/TerrainT.h"
 
 namespace gw::testing {
 

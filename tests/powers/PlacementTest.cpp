@@ -6,6 +6,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/persistence/ProgressFile.h"
 #include "platform/physics/SphereCollider.h"
+#include "powers/BTWarrior.h"
 #include "powers/PlacementScene.h"
 #include "units/Warrior.h"
 
@@ -69,6 +70,20 @@ TEST(Placement, TheUnitButtonsSelectTheirKindAndHighlightOnlyTheirPanel)
             EXPECT_FLOAT_EQ(colour.b, 0);
         }
     }
+}
+
+TEST(Placement, KindButtonIsTheButtonThatSelectsThatKind)
+{
+    Field f;
+    for (Kind kind : {Cavalry, Elf, Archer, Heavy}) {
+        SCOPED_TRACE(kind);
+        const BTWarrior* button = f.ui->KindButton(kind);
+        ASSERT_NE(button, nullptr);
+        f.Tap(PlacementScene::MiddleOf(button->transform()));
+        EXPECT_EQ(f.ui->createWarriorIndex, kind);
+    }
+    EXPECT_EQ(f.ui->KindButton(-1), nullptr);
+    EXPECT_EQ(f.ui->KindButton(CanvasUI::UnitKindCount), nullptr);
 }
 
 TEST(Placement, AUnitButtonReleasedOverTheFieldSelectsAndPlacesNothing)

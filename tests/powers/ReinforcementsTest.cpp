@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/UnitFixture.h"
 
 using namespace gw;

@@ -3,7 +3,7 @@
 
 #include "platform/canvas/Button.h"
 #include "powers/BTWarrior.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "sim/PlayerView.h"
 #include "sim/SimFixture.h"
 #include "support/ScratchFolder.h"

@@ -6,7 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "powers/Markers.h"
+#include "powers/TerrainT.h"
 
 namespace gw::testing {
 
