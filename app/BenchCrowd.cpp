@@ -13,7 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/scene3d/ModelLoader.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 
 namespace gw::app {
 

@@ -70,8 +70,6 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         bool ok = true;
         if (flag == "--help" || flag == "-h") {
             options.help = true;
-        } else if (flag == "--demo") {
-            options.demo = true;
         } else if (flag == "--level") {
             ok = Optional(r, flag, -1, options.level);
         } else if (flag == "--frames") {
@@ -111,10 +109,9 @@ std::string HelpText()
            "  --data-dir DIR    keep saved progress in DIR instead of the user's data folder\n"
            "  --bench-frames N  draw N frames as fast as possible and print frame-time percentiles\n"
            "  --content DIR     read the game's content from DIR\n"
-           "  --demo            show the stand-in battlefield instead of the game\n"
-           "  --units N         units marching on the demo field (default 50); with --level, a crowd\n"
-           "                    of the game's units standing on that battlefield, for benchmarks\n"
-           "  --arrows N        arrows in flight over the field (demo default 30), as --units\n"
+           "  --units N         with --level, a crowd of the game's units standing on that\n"
+           "                    battlefield, for benchmarks\n"
+           "  --arrows N        with --level, arrows in flight over the field, as --units\n"
            "  --help            show this text\n"
            "\n"
            "Keys: F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder, Escape back.\n";

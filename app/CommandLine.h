@@ -15,9 +15,8 @@ struct Options {
     std::string dataFolder;            // --data-dir DIR: saved progress and screenshots' fallback
     std::optional<int> benchFrames;    // --bench-frames N: time N frames, print percentiles, quit
     std::string contentFolder;         // --content DIR: instead of the one beside the binary
-    bool demo = false;                 // --demo: the stand-in battlefield instead of the game
-    // --units N, --arrows N: figures on the field. The demo's marching armies (50 and 30 when not
-    // given), or with --level a crowd added to the battlefield, for benchmarks.
+    // --units N, --arrows N: with --level, a crowd of figures added to the battlefield, for
+    // benchmarks.
     std::optional<int> units;
     std::optional<int> arrows;
     bool help = false;                 // --help, -h

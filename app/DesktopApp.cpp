@@ -14,19 +14,10 @@
 #include "Folders.h"
 #include "FrameTimes.h"
 #include "links/LinkConfig.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/canvas/CanvasInput.h"
-#include "platform/canvas/Input.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/MainThreadQueue.h"
-#include "platform/core/Scene.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/MixerAudioDevice.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/scene3d/Screen.h"
-#include "platform/services/ads/LocalAdNetworks.h"
+#include "platform/world/World.h"
 #include "render/FrameCapture.h"
 #include "render/GlContext.h"
 #include "render/Renderer.h"
@@ -38,14 +29,6 @@ namespace {
 constexpr const char* Title = "Gatewarden";
 constexpr double ScriptedFrameSeconds = 1.0 / 60;
 constexpr int BenchWarmUpFrames = 30;
-
-std::string ExecutableFolder()
-{
-    char* base = SDL_GetBasePath();
-    std::string folder = base ? base : "./";
-    SDL_free(base);
-    return folder;
-}
 
 std::string DataFolder(const std::string& requested)
 {
@@ -72,8 +55,9 @@ bool HeadlessDriverNotAsked()
 
 } // namespace
 
-// Member order is teardown order in reverse: the scene goes before the services it registered
-// with, the renderer before its GL context, the context before the window, SDL last.
+// Teardown runs against the order things were made: the world (and its scene) goes before the
+// audio device and system services it registered, the renderer before its GL context, the
+// context before the window, SDL last.
 struct DesktopApp::Session {
     bool sdl = false;
     SDL_Window* window = nullptr;
@@ -81,28 +65,14 @@ struct DesktopApp::Session {
     std::unique_ptr<Renderer> renderer;
     std::string contentFolder;
     std::string dataFolder;
-    RealClock realClock;
-    VirtualClock scriptClock;
-    Screen screen;
-    Input input;
-    AnimationSystem animation;
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<DesktopSystem> system;
-    MainThreadQueue queue;
-    LocalAdNetworks ads{config::SiblingGamePromotions()};
-    std::unique_ptr<Scene> scene;
-    std::unique_ptr<PhysicsWorld> physics;   // made after the scene and gone before it
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<CanvasInput> canvasInput;
-    double lastFrameClock = 0;
+    std::unique_ptr<World> world;
 
     ~Session()
     {
-        if (engine) ads.RemoveFrom(*engine);
-        engine.reset();
-        canvasInput.reset();
-        physics.reset();
-        scene.reset();
+        world.reset();
+        system.reset();
         audio.reset();
         renderer.reset();
         context.reset();
@@ -138,11 +108,6 @@ double ProcessCpuMilliseconds()
 
 } // namespace
 
-double DesktopApp::SecondsSinceStart() const
-{
-    return session && session->scene ? session->scene->time.time : 0.0;
-}
-
 int DesktopApp::Run(const GameHooks& hooks)
 {
     session = std::make_unique<Session>();
@@ -161,9 +126,10 @@ int DesktopApp::Run(const GameHooks& hooks)
     int code = 0;
     if (!options.screenshot.empty()) {
         // Drawn once more without showing it: a shown back buffer holds nothing defined.
-        session->renderer->Draw(*session->scene, session->screen, static_cast<float>(session->scene->time.time));
+        World& world = *session->world;
+        session->renderer->Draw(world.scene, world.screen, static_cast<float>(world.scene.time.time));
         std::string writeError;
-        if (!WritePng(CaptureFrame(session->screen.Width(), session->screen.Height()), options.screenshot, writeError)) {
+        if (!WritePng(CaptureFrame(world.screen.Width(), world.screen.Height()), options.screenshot, writeError)) {
             code = Fail("screenshot not written: " + writeError);
         }
     }
@@ -194,12 +160,8 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     if (!s.context) return false;
     s.context->SetVsync(!options.Unattended());
 
-    std::string contentError;
-    s.contentFolder = FindContentFolder(ExecutableFolder(), options.contentFolder, contentError);
-    if (s.contentFolder.empty() && (hooks.needsContent || !options.contentFolder.empty())) {
-        error = contentError;
-        return false;
-    }
+    s.contentFolder = FindProgramContentFolder(options.contentFolder, error);
+    if (s.contentFolder.empty()) return false;
     s.dataFolder = DataFolder(options.dataFolder);
     s.renderer = std::make_unique<Renderer>(s.context->Dialect(), s.contentFolder);
     if (!s.renderer->Ready()) {
@@ -207,48 +169,27 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
 
+    s.audio = OpenAudioDevice();
+    s.system = std::make_unique<DesktopSystem>(s.dataFolder);
+    // A script's run is the same from run to run: frames of exactly 1/60 s on a virtual clock.
+    s.world = std::make_unique<World>(WorldSetup{.clock = options.Unattended() ? ClockKind::Virtual : ClockKind::Real,
+                                                 .audio = *s.audio,
+                                                 .system = *s.system,
+                                                 .promotedPackageIds = config::SiblingGamePromotions()});
+    World& world = *s.world;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
-    s.screen.SetSize(w, h);
-    s.scene = std::make_unique<Scene>();
-    Scene& scene = *s.scene;
-    scene.SetClock(options.Unattended() ? static_cast<Clock&>(s.scriptClock) : s.realClock);
-    if (options.seed) scene.random.Seed(*options.seed);
-    s.audio = OpenAudioDevice();
-    scene.services.Set<Screen>(&s.screen);
-    scene.services.Set<Input>(&s.input);
-    scene.services.Set<AnimationSystem>(&s.animation);
-    scene.services.Set<AudioDevice>(s.audio.get());
-    s.system = std::make_unique<DesktopSystem>(s.dataFolder);
-    scene.services.Set<SystemServices>(s.system.get());
-    scene.services.Set<MainThreadQueue>(&s.queue);
-    scene.services.Set<RewardedAdNetwork>(&s.ads.rewarded);
-    scene.services.Set<PlacementAdNetwork>(&s.ads.placements);
-    s.physics = std::make_unique<PhysicsWorld>(scene);
-    s.engine = std::make_unique<Engine>(scene);
-    s.engine->SetPhysics(s.physics.get());
-    s.engine->AddSystem(s.queue);
-    s.ads.AddTo(*s.engine);
+    world.screen.SetSize(w, h);
+    if (options.seed) world.scene.random.Seed(*options.seed);
     ConnectSystemOverlays(s);
-    s.canvasInput = std::make_unique<CanvasInput>(scene);
-    s.engine->AddSystem(*s.canvasInput);
-    s.engine->AddSystem(s.animation);
-    s.engine->AddSystem(*s.audio);
-    s.engine->AddSystem(overlays);
+    world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
 
-    if (!hooks.buildScene(scene, s.contentFolder, error)) {
+    if (!hooks.buildScene(world.scene, s.contentFolder, error)) {
         error = "the game's content cannot be loaded: " + error;
         return false;
     }
-    overlays.Attach(scene);
-    if (options.level) {
-        if (!hooks.startLevel) {
-            error = "--level needs the game; this build shows only the demo field";
-            return false;
-        }
-        hooks.startLevel(*options.level);
-    }
-    s.lastFrameClock = s.realClock.Now();
+    overlays.Attach(world.scene);
+    if (options.level) hooks.startLevel(*options.level);
     return true;
 }
 
@@ -256,7 +197,7 @@ void DesktopApp::ConnectSystemOverlays(Session& s)
 {
     // The system's notices and the local networks' promotional video are drawn by the overlays.
     s.system->onNotice.Add([this](const SystemNotice& notice) { overlays.ShowNotice(notice.text, notice.durationSeconds); });
-    PromoOverlay& promo = s.ads.overlay;
+    PromoOverlay& promo = s.world->ads.overlay;
     promo.onOpened.Add([this, &promo](const PromoOverlay& opened) {
         overlays.ShowVideo(
             opened.PromotedPackageId(),
@@ -269,29 +210,21 @@ void DesktopApp::ConnectSystemOverlays(Session& s)
 bool DesktopApp::Iterate(const GameHooks& hooks)
 {
     Session& s = *session;
-    // 1. this frame's input
-    s.input.BeginFrame();
+    World& world = *s.world;
+    // 1. this frame's input: what happened since the last frame
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(s.window, &windowW, &windowH);
     const Vector2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleAction(events.Apply(event, s.input, s.screen, windowSize), hooks);
+    while (SDL_PollEvent(&event)) HandleAction(events.Apply(event, world.input, world.screen, windowSize), hooks);
 
     // 2. the surface follows the window (a minimised one reports no area and is kept)
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
-    s.screen.SetSize(w, h);
+    world.screen.SetSize(w, h);
 
-    // 3. the frame: scripted runs step exactly 1/60 s, people get the real clock
-    double dt = ScriptedFrameSeconds;
-    if (options.Unattended()) {
-        s.scriptClock.Advance(dt);
-    } else {
-        const double now = s.realClock.Now();
-        dt = now - s.lastFrameClock;
-        s.lastFrameClock = now;
-    }
-    s.engine->Frame(dt);
+    // 3. the frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
+    world.Frame(ScriptedFrameSeconds);
 
     // 4. drawing; a minimised window waits for events instead of spinning
     if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {
@@ -299,7 +232,7 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
     } else {
         DrawFrame();
     }
-    if (options.frames && s.scene->time.frameCount >= *options.frames) quit = true;
+    if (options.frames && world.scene.time.frameCount >= *options.frames) quit = true;
     return !quit;
 }
 
@@ -331,9 +264,10 @@ void DesktopApp::DrawFrame()
     // frame; only then is that one shown and this one drawn. Showing waits for the rasteriser, so
     // preparing first keeps both processor cores busy, at the cost of showing each frame a few
     // milliseconds later.
-    s.renderer->Prepare(*s.scene, s.screen, static_cast<float>(s.scene->time.time));
+    const World& world = *s.world;
+    s.renderer->Prepare(world.scene, world.screen, static_cast<float>(world.scene.time.time));
     if (std::exchange(frameUnshown, false)) s.context->Present();
-    s.renderer->Submit(s.screen);
+    s.renderer->Submit(world.screen);
     frameUnshown = true;
     // The back buffer holds this frame until the next DrawFrame: read it before it is shown. The
     // notice about it appears in the next frame, so it is not in the picture.
@@ -350,7 +284,7 @@ void DesktopApp::SaveScreenshot()
     const std::string folder = PicturesFolder(AskXdgPicturesFolder(), home ? home : "", s.dataFolder);
     const std::string path = (std::filesystem::path(folder) / ScreenshotFileName()).string();
     std::string error;
-    if (WritePng(CaptureFrame(s.screen.Width(), s.screen.Height()), path, error)) {
+    if (WritePng(CaptureFrame(s.world->screen.Width(), s.world->screen.Height()), path, error)) {
         Log::Info("APP: screenshot [%s]", path.c_str());
         overlays.ShowNotice("Screenshot saved to " + path, 4);
     } else {
@@ -380,7 +314,7 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     const double cpuPerFrame = (ProcessCpuMilliseconds() - cpuAtStart) / std::max<std::size_t>(1, milliseconds.size());
     const FrameStats stats = s.renderer->Stats();
     const char* threads = SDL_getenv("LP_NUM_THREADS");
-    std::printf("gatewarden benchmark: %dx%d, %s, LP_NUM_THREADS=%s\n", s.screen.Width(), s.screen.Height(),
+    std::printf("gatewarden benchmark: %dx%d, %s, LP_NUM_THREADS=%s\n", s.world->screen.Width(), s.world->screen.Height(),
                 s.context->Description().c_str(), threads ? threads : "unset");
     std::printf("last frame: %d draw calls, %d batches, %zu instances, %zu triangles\n", stats.drawCalls, stats.batches,
                 stats.instances, stats.triangles);

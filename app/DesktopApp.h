@@ -1,6 +1,7 @@
 #pragma once
-// The desktop game: an SDL2 window with an OpenGL ES 3.0 context, the engine's services, the
-// scene built by the hooks and the frame loop (events, Engine::Frame on the real clock, drawing).
+// The desktop game: an SDL2 window with an OpenGL ES 3.0 context, the World (World.h) over the
+// SDL mixer and the desktop's system services, the scene built by the hooks and the frame loop
+// (events, a World frame on the real clock, drawing).
 //
 // What a person gets: a resizable 1280 x 720 window, F11 or Alt+Enter for borderless fullscreen,
 // vsync, the left mouse button or a finger as the pointer, Escape for the game's back, F12 for a
@@ -28,15 +29,13 @@ namespace gw::app {
 
 // Where the game's logic plugs into the front end.
 struct GameHooks {
-    // Builds the scene: its services (Screen, Input, AnimationSystem, AudioDevice, Clock) are set
-    // already. False with `error` set when the content is broken. Required.
+    // Builds the scene: the World's services and systems are in place already. False with `error`
+    // set when the content is broken. Required.
     std::function<bool(Scene& scene, const std::string& contentFolder, std::string& error)> buildScene;
-    // --level L, once the scene is built; empty: the flag is refused.
+    // --level L, once the scene is built. Required.
     std::function<void(int level)> startLevel;
     // The window lost the focus: a running battle does what the home button does.
     std::function<void()> onFocusLost;
-    // Whether the scene needs the content folder (the demo draws without one).
-    bool needsContent = true;
 };
 
 class DesktopApp {
@@ -48,11 +47,6 @@ public:
 
     // The process exit code: 0 after a normal quit, 1 after a failure (already reported).
     int Run(const GameHooks& hooks);
-
-    // Notices and the advertisement overlay; valid for the app's life, drawn once the scene is up.
-    Overlays& GetOverlays() { return overlays; }
-    // Frame time, for overlays timed by the caller.
-    double SecondsSinceStart() const;
 
 private:
     struct Session;   // SDL, the window, the GL context, the engine and the scene of one Run

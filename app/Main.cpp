@@ -9,7 +9,6 @@
 #include "BenchCrowd.h"
 #include "CommandLine.h"
 #include "content/GameScene.h"
-#include "DemoScene.h"
 #include "DesktopApp.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -59,37 +58,6 @@ GameHooks GameSceneHooks(const Options& options)
     return hooks;
 }
 
-GameHooks DemoHooks(DesktopApp& app, const Options& options)
-{
-    GameHooks hooks;
-    hooks.needsContent = false;
-    gw::app::DemoSettings settings;
-    settings.units = options.units.value_or(50);
-    settings.arrows = options.arrows.value_or(30);
-    settings.seed = options.seed.value_or(1);
-    gw::app::DemoActions actions;
-    actions.notice = [&app](const std::string& text) { app.GetOverlays().ShowNotice(text, 2.5f); };
-    actions.video = [&app] {
-        // A five-second promotion timed by the game clock, as the local advertisement networks do.
-        const double start = app.SecondsSinceStart();
-        auto& overlays = app.GetOverlays();
-        overlays.ShowVideo(
-            "Gatewarden: Siege of the North",
-            [&app, start] { return gw::app::VideoProgress{app.SecondsSinceStart() - start, 5.0}; },
-            [&overlays] {
-                overlays.HideVideo();
-                overlays.ShowNotice("Video closed", 2);
-            },
-            [&overlays] { overlays.ShowNotice("The promoted game would open in the store", 2.5f); });
-    };
-    hooks.buildScene = [settings, actions](gw::Scene& scene, const std::string&, std::string&) {
-        gw::app::BuildDemoScene(scene, settings, actions);
-        return true;
-    };
-    hooks.onFocusLost = [&app] { app.GetOverlays().ShowNotice("Focus lost: a running battle would pause here", 2.5f); };
-    return hooks;
-}
-
 int Run(int argc, char** argv)
 {
     Options options;
@@ -103,7 +71,7 @@ int Run(int argc, char** argv)
         return 0;
     }
     DesktopApp app(options);
-    return app.Run(options.demo ? DemoHooks(app, options) : GameSceneHooks(options));
+    return app.Run(GameSceneHooks(options));
 }
 
 } // namespace

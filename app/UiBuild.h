@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers for building canvases in code (the front end's overlays and the demo field).
+// Small helpers for building canvases in code, as the front end's overlays are.
 
 #include <string>
 

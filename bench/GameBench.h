@@ -23,10 +23,8 @@ namespace gw::bench {
 // The content folder beside the program; exits with a message when there is none.
 inline std::string ContentFolder()
 {
-    std::error_code ignored;
-    const std::string exeFolder = std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path().string();
     std::string error;
-    const std::string folder = FindContentFolder(exeFolder, "", error);
+    const std::string folder = FindProgramContentFolder("", error);
     if (folder.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(2);

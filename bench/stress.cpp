@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GameBench.h"
-#include "powers/Markers.h"
+#include "powers/Gate.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"
 

@@ -30,14 +30,6 @@ int Refuse(const std::string& message, int code)
     return code;
 }
 
-std::string ProgramFolder(const char* argv0)
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) return self.parent_path().string();
-    return fs::absolute(argv0, error).parent_path().string();
-}
-
 // A data folder of the run's own when none is given: an empty progress record, as on a new device.
 class OwnDataFolder {
 public:
@@ -80,7 +72,7 @@ int Run(int argc, char** argv)
         std::fputs(SimHelpText().c_str(), stdout);
         return 0;
     }
-    const std::string content = gw::FindContentFolder(ProgramFolder(argv[0]), options.contentFolder, error);
+    const std::string content = gw::FindProgramContentFolder(options.contentFolder, error);
     if (content.empty()) return Refuse(error, ExitBadInput);
 
     const OwnDataFolder data(options.dataFolder);

@@ -39,4 +39,17 @@ std::string FindContentFolder(const std::string& exeFolder, const std::string& r
     return {};
 }
 
+std::string ProgramFolder()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) return self.parent_path().string();
+    return fs::current_path(error).string();
+}
+
+std::string FindProgramContentFolder(const std::string& requested, std::string& error)
+{
+    return FindContentFolder(ProgramFolder(), requested, error);
+}
+
 } // namespace gw

@@ -11,4 +11,11 @@ namespace gw {
 // Empty with `error` set when none is a folder.
 std::string FindContentFolder(const std::string& exeFolder, const std::string& requested, std::string& error);
 
+// The folder of the running program, where the system says its file is (/proc/self/exe); the
+// working folder when it does not say.
+std::string ProgramFolder();
+
+// FindContentFolder beside the running program: what the game, the runner and the benchmarks use.
+std::string FindProgramContentFolder(const std::string& requested, std::string& error);
+
 } // namespace gw

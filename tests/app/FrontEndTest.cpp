@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden", "--level", "8", "--frames", "120", "--screenshot", "out.png", "--seed", "42",
-                          "--data-dir", "save", "--content", "c", "--demo", "--units", "200", "--arrows", "0"};
+                          "--data-dir", "save", "--content", "c", "--units", "200", "--arrows", "0"};
     Options o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -28,7 +28,6 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.dataFolder, "save");
     EXPECT_EQ(o.contentFolder, "c");
-    EXPECT_TRUE(o.demo);
     EXPECT_EQ(o.units, 200);
     EXPECT_EQ(o.arrows, 0);
     EXPECT_TRUE(o.Unattended());

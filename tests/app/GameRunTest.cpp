@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameProcess.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -15,12 +16,14 @@ using gw::testing::Picture;
 using gw::testing::RunGame;
 using gw::testing::RunResult;
 
-TEST(GameRun, DemoFramesEndInAScreenshotOfTheFieldAndItsInterface)
+TEST(GameRun, FramesOfALevelEndInAScreenshotOfItsFieldAndTheBattleScreen)
 {
-    const std::string shot = std::string(GATEWARDEN_TEST_OUTPUT) + "/app-demo.png";
+    const std::string shot = std::string(GATEWARDEN_TEST_OUTPUT) + "/app-training-level.png";
     std::filesystem::create_directories(GATEWARDEN_TEST_OUTPUT);
     std::filesystem::remove(shot);
-    const RunResult run = RunGame("--demo --units 20 --arrows 10 --frames 5 --screenshot '" + shot + "'");
+    // The training level is open on a new device, so an empty data folder of the test's own does.
+    const RunResult run = RunGame("--level -1 --frames 5 --seed 3 --data-dir '" + gw::test::ScratchFolder().string() +
+                                  "' --screenshot '" + shot + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const Picture picture = LoadPicture(shot);
@@ -32,13 +35,13 @@ TEST(GameRun, DemoFramesEndInAScreenshotOfTheFieldAndItsInterface)
         const unsigned char* p = &picture.rgb[static_cast<std::size_t>(i) * 3];
         colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
     }
-    // The gold label's row at the top left: bright letters on the dark bar.
+    // The gold amount at the top left of the battle screen: bright letters on their dark box.
     int bright = 0;
-    for (int y = 20; y < 50; ++y) {
-        for (int x = 24; x < 160; ++x) bright += picture.At(x, y)[0] > 200 ? 1 : 0;
+    for (int y = 25; y < 75; ++y) {
+        for (int x = 80; x < 240; ++x) bright += picture.At(x, y)[0] > 200 && picture.At(x, y)[1] > 180 ? 1 : 0;
     }
-    EXPECT_GT(colours.size(), 100u);
-    EXPECT_GT(bright, 50) << "the interface's text is missing";
+    EXPECT_GT(colours.size(), 100u) << "the field looks blank";
+    EXPECT_GT(bright, 40) << "the battle screen's text is missing";
 }
 
 TEST(GameRun, FailuresEndWithAMessageAndNoCrash)
@@ -52,8 +55,8 @@ TEST(GameRun, FailuresEndWithAMessageAndNoCrash)
     };
     const Case cases[] = {
         {"unknown flag", "--fly", "", 2, "unknown option '--fly'"},
-        {"missing content folder", "--demo --frames 1 --content /nonexistent/gatewarden", "", 1, "content folder"},
-        {"no display", "--demo --frames 1", "DISPLAY=:12345 SDL_VIDEODRIVER=x11", 1, "display"},
+        {"missing content folder", "--frames 1 --content /nonexistent/gatewarden", "", 1, "content folder"},
+        {"no display", "--frames 1", "DISPLAY=:12345 SDL_VIDEODRIVER=x11", 1, "display"},
         {"content that is not the game's", "--frames 1 --content .", "", 1, "content cannot be loaded"},
     };
     for (const Case& c : cases) {
@@ -69,7 +72,7 @@ TEST(GameRun, HelpListsTheFlags)
     const RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--level", "--frames", "--screenshot", "--seed", "--data-dir", "--bench-frames",
-                             "--content", "--demo"}) {
+                             "--content", "--units", "--arrows"}) {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
     }
 }

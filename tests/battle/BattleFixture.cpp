@@ -7,6 +7,7 @@
 
 #include "ads/PanelAd.h"
 #include "ads/RewardedVideoService.h"
+#include "links/LinkConfig.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
 #include "platform/animation/Animation.h"
@@ -30,8 +31,9 @@
 #include "powers/BTWarrior.h"
 #include "powers/CubeFire.h"
 #include "powers/ElfCameraCS.h"
+#include "powers/Gate.h"
 #include "powers/HandClick.h"
-#include "powers/Markers.h"
+#include "powers/PlaneFloor.h"
 #include "powers/RockWater.h"
 #include "powers/WaterTrap.h"
 #include "units/EnemyWarrior.h"
@@ -94,6 +96,10 @@ bool Shown(const GameObject* object)
 }
 
 BattleFixture::BattleFixture()
+    : World({.clock = ClockKind::Virtual,
+             .audio = audio,
+             .system = system,
+             .promotedPackageIds = config::SiblingGamePromotions()})
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const char* tmp = std::getenv("GATEWARDEN_TEST_TMP");
@@ -103,18 +109,6 @@ BattleFixture::BattleFixture()
     std::filesystem::create_directories(folder);
     dataFolder = folder.string() + "/";
     system.dataPath = dataFolder;
-
-    scene.SetClock(clock);
-    scene.services.Set<Screen>(&screen);
-    scene.services.Set<Input>(&input);
-    scene.services.Set<AudioDevice>(&audio);
-    scene.services.Set<SystemServices>(&system);
-    scene.services.Set<MainThreadQueue>(&queue);
-    scene.services.Set<RewardedAdNetwork>(&ads.rewarded);
-    scene.services.Set<PlacementAdNetwork>(&ads.placements);
-    engine.AddSystem(queue);
-    ads.AddTo(engine);
-    engine.AddSystem(audio);
 
     // The controller is built inactive and woken last, as a loaded scene would be.
     GameObject& canvas = scene.CreateObject("Canvas");
@@ -129,10 +123,7 @@ BattleFixture::BattleFixture()
     BuildReinforcements();
 }
 
-BattleFixture::~BattleFixture()
-{
-    ads.RemoveFrom(engine);
-}
+BattleFixture::~BattleFixture() = default;
 
 void BattleFixture::BuildInterface(GameObject& canvas)
 {
@@ -457,25 +448,18 @@ void BattleFixture::BuildSound(GameObject& canvas)
 void BattleFixture::Start()
 {
     ui->gameObject().SetActive(true);
-    engine.Frame(0);
+    Frame(0);
 }
 
 void BattleFixture::Run(double seconds, double frameSeconds)
 {
-    for (double t = 0; t + 1e-9 < seconds; t += frameSeconds) {
-        input.BeginFrame();
-        clock.Advance(frameSeconds);
-        engine.Frame(frameSeconds);
-    }
+    for (double t = 0; t + 1e-9 < seconds; t += frameSeconds) Frame(frameSeconds);
 }
 
 void BattleFixture::PressEscape()
 {
-    input.BeginFrame();
     input.PressKey(Key::Escape);
-    clock.Advance(0.125);
-    engine.Frame(0.125);
-    input.BeginFrame();
+    Frame(0.125);
     input.ReleaseKey(Key::Escape);
 }
 

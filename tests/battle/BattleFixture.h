@@ -36,8 +36,9 @@
 //                    frendlyCapsuleCastleArcher, two markers at (95 | 105, 5, 0). Stage 3:
 //                    frendlyCapsuleCastle with mageCapsuleCastle (300, 0, 10) and two riders at
 //                    z 8. Stage 5: frendlyArchersGreen, two markers at (510, 0, -5 | 5) facing -x
-//   services         Screen 1280 x 720, Input, SilentAudioDevice, ScriptedSystemServices with a data
-//                    folder of its own
+//   services         the World's (World.h) on a virtual clock: physics, clips, pointer routing, a
+//                    1280 x 720 screen; SilentAudioDevice, ScriptedSystemServices with a data folder
+//                    of its own
 // The scene has not started yet: call Start() (the first frame) once the test has arranged what
 // start-up should see, for example a progress file.
 
@@ -46,37 +47,30 @@
 #include <string>
 
 #include "battle/CanvasUI.h"
-#include "links/LinkConfig.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SilentAudioDevice.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/HealthBar.h"
 #include "platform/canvas/Image.h"
-#include "platform/canvas/Input.h"
 #include "platform/canvas/RadialDial.h"
 #include "platform/canvas/Text.h"
-#include "platform/core/Engine.h"
-#include "platform/core/MainThreadQueue.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
-#include "platform/scene3d/Screen.h"
-#include "platform/scripted/ScriptedSystemServices.h"
-#include "platform/services/ads/LocalAdNetworks.h"
+#include "platform/scripted/ScriptedWorldServices.h"
+#include "platform/world/World.h"
 #include "powers/BTWarrior.h"
 #include "powers/HandClick.h"
 
 namespace gw::testing {
 
-class BattleFixture {
+class BattleFixture : public ScriptedWorldServices, public World {
 public:
     BattleFixture();
     ~BattleFixture();
 
     // Runs the first frame: start-up of every behaviour.
     void Start();
-    // Advances the clock and runs frames of `frameSeconds` until `seconds` have passed.
+    // Frames of `frameSeconds` until `seconds` have passed.
     void Run(double seconds, double frameSeconds = 0.125);
     // One frame with the Escape key pressed.
     void PressEscape();
@@ -87,16 +81,6 @@ public:
     void ClickLevel(int level) { Click(LevelButton(level)); }
     std::string ProgressFile() const;
 
-    // Services first: the scene must go before anything it is registered with.
-    VirtualClock clock;
-    Screen screen;
-    Input input;
-    SilentAudioDevice audio;
-    ScriptedSystemServices system;
-    MainThreadQueue queue;
-    LocalAdNetworks ads{config::SiblingGamePromotions()};
-    Scene scene;
-    Engine engine{scene};
     CanvasUI* ui = nullptr;
 
 private:

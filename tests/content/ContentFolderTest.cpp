@@ -31,5 +31,17 @@ TEST(ContentFolder, ContentIsFoundBesideTheBinaryInstalledOrInTheBuildTree)
     EXPECT_TRUE(FindContentFolder((root / "build" / "app").string(), (root / "missing").string(), error).empty());
 }
 
+TEST(ContentFolder, TheProgramFolderHoldsTheRunningProgramWhateverTheWorkingFolder)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(test::ScratchFolder());
+    const fs::path folder = ProgramFolder();
+    fs::current_path(before);
+    // This test program is built as gw_tests_content, and content/ lies beside its build folder.
+    EXPECT_TRUE(fs::is_regular_file(folder / "gw_tests_content")) << folder;
+    std::string error;
+    EXPECT_EQ(fs::path(FindProgramContentFolder("", error)), fs::path(GATEWARDEN_BUILT_CONTENT)) << error;
+}
+
 } // namespace
 } // namespace gw

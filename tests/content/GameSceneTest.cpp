@@ -262,7 +262,7 @@ TEST_F(GameScene, LinksBoundInTheSceneAndALevelOfAnotherStageWork)
     // A battle at level 3 shows the river ford and draws from its camera.
     ui.gameData.maxLevel = 14;
     ui.btLevel3->onClick.Invoke();
-    world.Frame();
+    world.Frame(0.125);
     for (std::size_t stage = 0; stage < 7; ++stage) EXPECT_EQ(StageOf(ui, stage).ActiveSelf(), stage == 2) << stage;
     EXPECT_EQ(world.screen.CurrentCamera(), ui.cameras[2].Get());
     EXPECT_TRUE(ui.plane->ActiveInHierarchy());

@@ -48,13 +48,13 @@ struct PowerLevel : ::testing::Test {
                                         &ui->btLevel4,  &ui->btLevel5, &ui->btLevel6, &ui->btLevel7, &ui->btLevel8,
                                         &ui->btLevel9,  &ui->btLevel10, &ui->btLevel11, &ui->btLevel12};
         (*buttons[level + 1])->onClick.Invoke();
-        world.Frame();
+        world.Frame(FrameSeconds);
         return *ui;
     }
     // Lets the battle tick show the button, then presses it.
     void Press(const Ref<Button>& button)
     {
-        world.Frame();
+        world.Frame(FrameSeconds);
         ASSERT_TRUE(button->gameObject().ActiveInHierarchy()) << "the power's button is not shown";
         button->onClick.Invoke();
     }
@@ -147,17 +147,17 @@ TEST_F(PowerLevel, Level4TheFordBurnsBothSidesOnceASecond)
 
     Press(c.btFire);
     EXPECT_TRUE(c.fires->ActiveSelf());
-    world.Frame();
+    world.Frame(FrameSeconds);
     EXPECT_EQ(held.demage, 50);
     EXPECT_EQ(ally.demage, 50);
-    world.Frame();
+    world.Frame(FrameSeconds);
     EXPECT_EQ(marching.energy, fullEnergy - 50);
 
     // One second later the next burn; the marching orc may have walked out of the flames by then.
     held.demage = 0;
     Run(1 - 2 * FrameSeconds);
     EXPECT_EQ(held.demage, 0);
-    world.Frame();
+    world.Frame(FrameSeconds);
     EXPECT_EQ(held.demage, 50);
 
     // The flames lie across the ford: an orc walking from any spawn point to the gate meets them.

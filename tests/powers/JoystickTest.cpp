@@ -228,8 +228,7 @@ TEST(Joystick, TicksPerFixedStepOnlyWhenTheControllerSaysSo)
         const float z = s.Cam().Position().z;
         int steps = 0;
         for (int i = 0; i < 4; ++i) {
-            s.clock.Advance(PlacementScene::FrameSeconds);
-            steps += s.engine.Frame(PlacementScene::FrameSeconds);
+            steps += s.World::Frame(PlacementScene::FrameSeconds);
         }
         const double ticked = fixed ? steps * s.engine.fixedStepSeconds : 4 * PlacementScene::FrameSeconds;
         EXPECT_NEAR(s.Cam().Position().z - z, 30 * ticked, 1e-4);

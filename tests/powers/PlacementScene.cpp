@@ -38,19 +38,11 @@ BoxCollider& Block(GameObject& object, Vector3 centre, Vector3 size)
 PlacementScene::PlacementScene()
 {
     engine.fixedStepSeconds = 0.02;
-    engine.SetPhysics(&physics);
-    engine.AddSystem(routing);
     BuildCanvas();
     BuildMarkers();
     ui->listCapsuleCameraEndZ[0]->transform().SetLocalPosition({50, 20, 40});
     ui->listCapsuleCameraEndZ[5]->transform().SetLocalPosition({60, 20, 40});
     ui->cameras[2]->transform().SetRotation(Quaternion::Euler(0, 90, 0));
-}
-
-PlacementScene::~PlacementScene()
-{
-    engine.RemoveSystem(routing);
-    engine.SetPhysics(nullptr);
 }
 
 void PlacementScene::BuildCanvas()
@@ -139,9 +131,7 @@ void PlacementScene::Level(int level)
 
 void PlacementScene::Frame()
 {
-    clock.Advance(FrameSeconds);
-    engine.Frame(FrameSeconds);
-    input.BeginFrame();
+    World::Frame(FrameSeconds);
 }
 
 void PlacementScene::Press(Vector2 screenPoint)

@@ -1,7 +1,7 @@
 #pragma once
-// The battle fixture made tappable: a physics world for the taps' rays, the canvas laid out with
-// pointer routing, the unit buttons and the joystick on the battle screen, and colliders on the
-// markers of stage 0 (levels -1 and 0). Frames are 1/32 s, so each one steps physics at least once.
+// The battle fixture made tappable: the canvas laid out for the world's pointer routing, the unit
+// buttons and the joystick on the battle screen, and colliders on the markers of stage 0 (levels
+// -1 and 0). Frames are 1/32 s, so each one steps physics at least once.
 //
 // Stage 0 as seen from its camera at (0, 20, -30), looking along +z and 30 degrees down:
 //   meadow        PlaneFloor "Meadow", the ground x -40..40, z 0..50, top at y 0
@@ -22,8 +22,6 @@
 // looks along +x.
 
 #include "battle/BattleFixture.h"
-#include "platform/canvas/CanvasInput.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "powers/ArcherTower.h"
 #include "powers/Gate.h"
 #include "powers/Joystick.h"
@@ -37,7 +35,6 @@ public:
     static constexpr double FrameSeconds = 1.0 / 32;
 
     PlacementScene();
-    ~PlacementScene();
 
     // Start-up, then a battle at `level` through its level button, with every level unlocked.
     void Begin(int level);
@@ -55,8 +52,6 @@ public:
 
     bool RefusalPlaying() const;
 
-    PhysicsWorld physics{scene};
-    CanvasInput routing{scene};
     Joystick* joystick = nullptr;
     PlaneFloor* meadow = nullptr;
     PlaneFloor* underTower = nullptr;

@@ -28,9 +28,6 @@ std::shared_ptr<const AnimationClip> Clip(const std::string& name, float seconds
 UnitFixture::UnitFixture()
 {
     engine.fixedStepSeconds = 1.0 / 64;
-    engine.SetPhysics(&physics);
-    scene.services.Set<AnimationSystem>(&animation);
-    engine.AddSystem(animation);
 
     GameObject& ground = scene.CreateObject("Terrain");
     ground.transform().SetPosition({300, -0.5f, 0});
@@ -49,13 +46,6 @@ UnitFixture::UnitFixture()
     ui->castleEnergy = 500;
     ui->maxEastleEnergy = 500;
     Start();
-}
-
-UnitFixture::~UnitFixture()
-{
-    engine.RemoveSystem(animation);
-    engine.SetPhysics(nullptr);
-    scene.services.Set<AnimationSystem>(nullptr);
 }
 
 Warrior& UnitFixture::MakeWarriorTemplate(const std::string& name, EWarriorFightType style, float attackSeconds)

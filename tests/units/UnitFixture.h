@@ -1,6 +1,5 @@
 #pragma once
-// The battle scene of the battle tests with what fighting units need: a physics world stepping
-// every fixed step, a clip system, a flat terrain under all seven stages (top at y = 0, carrying
+// The battle scene of the battle tests with what fighting units need: a flat terrain under all seven stages (top at y = 0, carrying
 // TerrainT), and four unit templates, inactive, each with its clips, character controller, audio
 // source, attack and death sounds; archers carry an inactive arrow template (trigger sphere on the
 // arrow, weightless rigid body on a child).
@@ -17,9 +16,7 @@
 
 #include "battle/BattleFixture.h"
 #include "platform/animation/Animation.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "units/Bow.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"
@@ -31,7 +28,6 @@ constexpr double FrameSeconds = 0.125;
 class UnitFixture : public BattleFixture {
 public:
     UnitFixture();
-    ~UnitFixture();
 
     // A new inactive template. `attackSeconds` is the length of the attack (melee) or shooting
     // (archer) clips.
@@ -52,8 +48,6 @@ public:
     std::vector<Bow*> Arrows() const;
     static std::string Playing(const BaseWarrior& unit);
 
-    PhysicsWorld physics{scene};
-    AnimationSystem animation;
     std::shared_ptr<const AudioClip> fightSound;   // 0.25 s
     std::shared_ptr<const AudioClip> deathSound;   // 1 s
     Warrior* archer = nullptr;                     // the four templates

@@ -1,0 +1,17 @@
+#include "platform/world/FrameClock.h"
+
+namespace gw {
+
+double FrameClock::BeginFrame(double virtualSeconds)
+{
+    if (kind == ClockKind::Virtual) {
+        virtualClock.Advance(virtualSeconds);
+        return virtualSeconds;
+    }
+    const double now = real.Now();
+    const double seconds = lastFrameStart < 0 ? 0 : now - lastFrameStart;
+    lastFrameStart = now;
+    return seconds;
+}
+
+} // namespace gw
