@@ -211,22 +211,23 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
 {
     Session& s = *session;
     World& world = *s.world;
-    // 1. this frame's input: what happened since the last frame
+
+    // This frame's input: what happened since the last frame
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(s.window, &windowW, &windowH);
     const Vector2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleAction(events.Apply(event, world.input, world.screen, windowSize), hooks);
 
-    // 2. the surface follows the window (a minimised one reports no area and is kept)
+    // The surface follows the window (a minimised one reports no area and is kept)
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     world.screen.SetSize(w, h);
 
-    // 3. the frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
+    // The frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
     world.Frame(ScriptedFrameSeconds);
 
-    // 4. drawing; a minimised window waits for events instead of spinning
+    // Drawing; a minimised window waits for events instead of spinning
     if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {
         SDL_WaitEventTimeout(nullptr, 100);
     } else {
