@@ -246,6 +246,7 @@ private:
     bool BuildShape(ColliderProxy& proxy);
     ShapeKey KeyOf(const Collider& collider, Vector3 scale) const;
     void EndContactsOf(const Collider& collider);
+    void RemakeProxies(const std::vector<Collider*>& colliders);
 
     // Step phases.
     void SyncStatic(ColliderProxy& proxy);
