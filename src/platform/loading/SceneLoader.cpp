@@ -1,14 +1,13 @@
 #include "platform/loading/SceneLoader.h"
 
 #include <deque>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/Scene.h"
 
 namespace gw {
@@ -410,12 +409,10 @@ private:
 
 std::string ReadTextFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError("cannot open \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ContentError("cannot read \"" + path + "\"");
-    return text.str();
+    RegularFileResult file = ReadRegularFile(path);
+    if (file.status == RegularFileStatus::NotRegular) throw ContentError("\"" + path + "\" is not a regular file");
+    if (file.status != RegularFileStatus::Read) throw ContentError("cannot open \"" + path + "\"");
+    return std::move(file.bytes);
 }
 
 SceneLoader::SceneLoader(Scene& scene_, const TypeRegistry& types_, AssetCache& assets_, std::string folder)

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/core/Scene.h"
 #include "platform/loading/SceneLoader.h"
 
@@ -169,6 +171,9 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
     Write("self.json", R"({"objects": [{"name": "A", "children": [{"prefab": "self.json"}]}]})");
     Write("with_include.json", R"({"include": [], "objects": [{"name": "A"}]})");
     Write("bad_child.json", R"({"objects": [{"name": "A", "children": [{"name": "Door", "colour": 1}]}]})");
+    // Without a writer, a FIFO would hold the load for good.
+    std::filesystem::remove(folder / "fifo.json");
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* text;
@@ -196,6 +201,9 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
         {"include cycle", R"({"include": ["loop_a.json"]})", {"loop_a.json", "includes itself"}},
         {"missing prefab", R"({"objects": [{"prefab": "absent.json", "name": "P"}]})",
          {"broken.json: P", "absent.json"}},
+        {"include that is a FIFO", R"({"include": ["fifo.json"]})", {"broken.json", "fifo.json", "not a regular file"}},
+        {"prefab that is a FIFO", R"({"objects": [{"prefab": "fifo.json", "name": "P"}]})",
+         {"broken.json: P", "fifo.json", "not a regular file"}},
         {"prefab of two objects", R"({"objects": [{"prefab": "two.json"}]})", {"two.json", "exactly one object"}},
         {"prefab inside itself", R"({"objects": [{"prefab": "self.json"}]})", {"self.json", "itself"}},
         // Whole messages, as content authors see them.

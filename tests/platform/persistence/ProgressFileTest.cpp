@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +93,33 @@ TEST(ProgressFile, UnreadableFileIsLoggedAndKeepsTheDefaults)
         EXPECT_NE(loaded.error.find(c.fragment), std::string::npos) << loaded.error;
         EXPECT_TRUE(log.Contains(LogLevel::Error, path)) << "the error line names the file";
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.fragment));
+    }
+}
+
+TEST(ProgressFile, SpecialFileInItsPlaceIsRefusedAtOnceAndLogged)
+{
+    // Without a writer, a FIFO would hold the start of the game for good.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchFolder();
+        const std::string path = (folder / ProgressFileName).string();
+        c.make(path);
+        LogCapture log;
+        const ProgressLoadResult loaded = LoadProgress(path);
+        EXPECT_EQ(loaded.status, ProgressLoadStatus::Failed);
+        EXPECT_EQ(loaded.data, GameData{});
+        EXPECT_EQ(loaded.error, "not a regular file");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
     }
 }
 
