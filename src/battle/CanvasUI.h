@@ -355,6 +355,7 @@ private:
 
     int levelValue = 0;
     bool isPause = false;
+    bool progressUnreadable = false;   // the file found at start-up; kept aside by the first save
 };
 
 } // namespace gw

@@ -1,5 +1,8 @@
 #include "platform/persistence/ProgressFile.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "platform/core/Log.h"
@@ -36,6 +39,16 @@ ProgressLoadResult LoadProgress(const std::string& path)
     result.status = ProgressLoadStatus::Loaded;
     result.data = decoded.record->data;
     return result;
+}
+
+void KeepDamagedProgress(const std::string& path)
+{
+    const std::string kept = path + DamagedProgressSuffix;
+    if (::rename(path.c_str(), kept.c_str()) == 0) {
+        Log::Warn("PROGRESS: [%s] could not be read; it is kept as [%s]", path.c_str(), kept.c_str());
+    } else if (errno != ENOENT) {
+        Log::Error("PROGRESS: [%s] could not be kept as [%s]: %s", path.c_str(), kept.c_str(), std::strerror(errno));
+    }
 }
 
 bool SaveProgress(const std::string& path, const GameData& data)
