@@ -6,6 +6,7 @@
 #include "platform/canvas/Image.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/ProgressFile.h"
 #include "platform/services/SystemServices.h"
 
@@ -38,6 +39,10 @@ void CanvasUI::Load()
 {
     const std::string path = ProgressFilePath();
     if (path.empty()) return;
+    // Saves stopped before their rename left these; no save of this run has begun yet.
+    if (const int removed = RemoveLeftTemporaries(path)) {
+        Log::Info("PROGRESS: removed %d temporary file(s) of saves that did not finish", removed);
+    }
     // A damaged or foreign file has been logged by LoadProgress; the defaults stand.
     const ProgressLoadResult loaded = LoadProgress(path);
     if (loaded.status == ProgressLoadStatus::Failed) progressUnreadable = true;

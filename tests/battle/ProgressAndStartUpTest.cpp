@@ -144,6 +144,17 @@ TEST(ProgressStore, TheFirstSaveKeepsAFileThatCouldNotBeReadAndOnlyTheNewest)
     EXPECT_EQ(LoadProgress(f.ProgressFile()).data, (GameData{3, 2, false}));
 }
 
+TEST(ProgressStore, StartUpRemovesWhatKilledSavesLeft)
+{
+    BattleFixture f;
+    ASSERT_TRUE(SaveProgress(f.ProgressFile(), GameData{2, 1, false}));
+    const std::string left = f.ProgressFile() + ".tmp-Qw3rTy";
+    std::ofstream(left, std::ios::binary) << "half a record";
+    f.Start();
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_EQ(f.ui->gameData, (GameData{2, 1, false}));
+}
+
 TEST(ProgressStore, AGoodFileIsNeverKeptAside)
 {
     BattleFixture f;

@@ -17,6 +17,13 @@ const char* AtomicWriteStepName(AtomicWriteStep step)
     return "?";
 }
 
+namespace {
+
+constexpr const char* TemporaryInfix = ".tmp-";
+constexpr std::size_t UniquePartLength = 6;   // mkstemp's "XXXXXX"
+
+} // namespace
+
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
 {
     return WriteFileAtomically(path, bytes, error, PosixFileSystem::Instance());
@@ -36,7 +43,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     };
 
     // A unique name, so two writers never share a temporary file.
-    std::string temporary = path + ".tmp-XXXXXX";
+    std::string temporary = path + TemporaryInfix + std::string(UniquePartLength, 'X');
     int fd = -1;
     if (const int code = fileSystem.CreateTemporary(temporary, fd)) return fail(AtomicWriteStep::CreateTemporary, code);
 
@@ -55,6 +62,23 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
     fileSystem.FlushFolder(folder);
     return true;
+}
+
+int RemoveLeftTemporaries(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    const std::string prefix = target.filename().string() + TemporaryInfix;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(target.has_parent_path() ? target.parent_path() : ".", ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + UniquePartLength || name.rfind(prefix, 0) != 0) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 } // namespace gw

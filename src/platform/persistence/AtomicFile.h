@@ -23,4 +23,9 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
                          FileSystem& fileSystem);
 
+// Removes the temporary files that writes of `path` left when they were stopped before their
+// rename (a killed process, a power loss). Call it before any write of `path` may be running.
+// Returns how many were removed.
+int RemoveLeftTemporaries(const std::string& path);
+
 } // namespace gw

@@ -184,8 +184,43 @@ TEST(ProgressFile, CrashBeforeTheRenameLeavesTheOldFile)
 
     EXPECT_EQ(EntriesIn(folder), 2) << "the crash left its temporary file";
     EXPECT_EQ(LoadProgress(path).data, (GameData{6, 5, true}));
+    EXPECT_EQ(RemoveLeftTemporaries(path), 1);
+    EXPECT_EQ(EntriesIn(folder), 1);
     ASSERT_TRUE(SaveProgress(path, {7, 6, true}));
     EXPECT_EQ(LoadProgress(path).data, (GameData{7, 6, true}));
+}
+
+TEST(ProgressFile, OnlyTheTemporaryFilesOfItsOwnSavesAreRemoved)
+{
+    struct Case {
+        const char* name;
+        bool folder;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"gm.dat.tmp-a1B2c3", false, true},
+        {"gm.dat.tmp-XXXXXX", false, true},
+        {"gm.dat.tmp-a1B2", false, false},      // not a name the saves make
+        {"gm.dat.tmp-a1B2c3d", false, false},
+        {"other.dat.tmp-a1B2c3", false, false},
+        {"gm.dat.tmp-folder", true, false},     // a folder is never the saves'
+        {"gm.dat.damaged", false, false},
+    };
+    const auto folder = test::ScratchFolder();
+    const std::string path = (folder / ProgressFileName).string();
+    ASSERT_TRUE(SaveProgress(path, {2, 1, false}));
+    for (const Case& c : cases) {
+        if (c.folder) {
+            std::filesystem::create_directory(folder / c.name);
+        } else {
+            WriteAll(folder / c.name, {1, 2, 3});
+        }
+    }
+    EXPECT_EQ(RemoveLeftTemporaries(path), 2);
+    for (const Case& c : cases) {
+        EXPECT_NE(std::filesystem::exists(folder / c.name), c.removed) << c.name;
+    }
+    EXPECT_EQ(LoadProgress(path).data, (GameData{2, 1, false}));
 }
 
 } // namespace
