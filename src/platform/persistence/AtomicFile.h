@@ -3,7 +3,9 @@
 // file or the new one, never a mix: the bytes go to a new temporary file in the same folder (so the
 // rename cannot cross file systems), are flushed to the disk, and the temporary file is renamed
 // over the target. A failure before the rename removes the temporary file and leaves the target
-// as it was. POSIX only.
+// as it was. A symbolic link is written through: the file it leads to is replaced, in that file's
+// folder, and the link stays. A replaced file keeps its permission bits; a new one is the owner's
+// alone. POSIX only.
 
 #include <cstdint>
 #include <span>

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 
 #include "platform/core/Log.h"
@@ -13,6 +14,9 @@
 namespace gw {
 
 namespace {
+
+// A damaged file behind a link is copied, not moved; one larger than this is not worth keeping.
+constexpr std::size_t MaxDamagedCopyBytes = 1024 * 1024;
 
 ProgressLoadResult Failed(const std::string& path, std::string reason)
 {
@@ -44,10 +48,27 @@ ProgressLoadResult LoadProgress(const std::string& path)
 void KeepDamagedProgress(const std::string& path)
 {
     const std::string kept = path + DamagedProgressSuffix;
-    if (::rename(path.c_str(), kept.c_str()) == 0) {
+    std::error_code ec;
+    const bool link = std::filesystem::is_symlink(path, ec);
+    std::string error;
+    if (link) {
+        // The save writes through the link, so the link stays and the file it leads to is copied.
+        const RegularFileResult file = ReadRegularFile(path, MaxDamagedCopyBytes);
+        if (file.status == RegularFileStatus::Missing) return;
+        if (file.status != RegularFileStatus::Read) {
+            error = file.reason;
+        } else {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+            WriteFileAtomically(kept, std::span(bytes, file.bytes.size()), error);
+        }
+    } else if (::rename(path.c_str(), kept.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        error = std::strerror(errno);
+    }
+    if (error.empty()) {
         Log::Warn("PROGRESS: [%s] could not be read; it is kept as [%s]", path.c_str(), kept.c_str());
-    } else if (errno != ENOENT) {
-        Log::Error("PROGRESS: [%s] could not be kept as [%s]: %s", path.c_str(), kept.c_str(), std::strerror(errno));
+    } else {
+        Log::Error("PROGRESS: [%s] could not be kept as [%s]: %s", path.c_str(), kept.c_str(), error.c_str());
     }
 }
 

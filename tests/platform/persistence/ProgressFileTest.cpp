@@ -223,5 +223,87 @@ TEST(ProgressFile, OnlyTheTemporaryFilesOfItsOwnSavesAreRemoved)
     EXPECT_EQ(LoadProgress(path).data, (GameData{2, 1, false}));
 }
 
+TEST(ProgressFile, ASaveWritesThroughALinkAndTheLinkStays)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> link;   // makes gm.dat lead to elsewhere/real.dat
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link", [](const fs::path& f) { fs::create_symlink("elsewhere/real.dat", f / ProgressFileName); }, true},
+        {"absolute link", [](const fs::path& f) { fs::create_symlink(f / "elsewhere/real.dat", f / ProgressFileName); },
+         true},
+        {"link to a link",
+         [](const fs::path& f) {
+             fs::create_symlink("elsewhere/real.dat", f / "middle");
+             fs::create_symlink("middle", f / ProgressFileName);
+         },
+         true},
+        {"link to a file not made yet",
+         [](const fs::path& f) { fs::create_symlink("elsewhere/real.dat", f / ProgressFileName); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchFolder();
+        fs::create_directory(folder / "elsewhere");
+        if (c.targetExists) {
+            ASSERT_TRUE(SaveProgress((folder / "elsewhere/real.dat").string(), {2, 1, false}));
+        }
+        c.link(folder);
+        const std::string path = (folder / ProgressFileName).string();
+
+        ASSERT_TRUE(SaveProgress(path, {4, 3, true}));
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(LoadProgress((folder / "elsewhere/real.dat").string()).data, (GameData{4, 3, true}));
+        EXPECT_EQ(EntriesIn(folder / "elsewhere"), 1) << "no temporary file is left beside the target";
+    }
+}
+
+TEST(ProgressFile, ASaveKeepsTheModeOfTheFileItReplaces)
+{
+    struct Case {
+        const char* name;
+        int existingMode;   // -1: no file yet
+        unsigned savedMode;
+    };
+    const Case cases[] = {
+        {"new file: the owner's alone", -1, 0600},
+        {"shared with the group", 0640, 0640},
+        {"readable by all", 0644, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchFolder();
+        const std::string path = (folder / ProgressFileName).string();
+        if (c.existingMode >= 0) {
+            ASSERT_TRUE(SaveProgress(path, {2, 1, false}));
+            ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.existingMode)), 0);
+        }
+        ASSERT_TRUE(SaveProgress(path, {3, 2, false}));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777u, c.savedMode);
+    }
+}
+
+TEST(ProgressFile, ADamagedFileBehindALinkIsCopiedAndTheLinkStays)
+{
+    namespace fs = std::filesystem;
+    const auto folder = test::ScratchFolder();
+    WriteAll(folder / "real.dat", {'b', 'a', 'd'});
+    fs::create_symlink("real.dat", folder / ProgressFileName);
+    const std::string path = (folder / ProgressFileName).string();
+    LogCapture log;
+
+    KeepDamagedProgress(path);
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, path + ".damaged"));
+    EXPECT_EQ(ReadAll(path + ".damaged"), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
+    ASSERT_TRUE(SaveProgress(path, {2, 1, false}));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(LoadProgress((folder / "real.dat").string()).data, (GameData{2, 1, false}));
+}
+
 } // namespace
 } // namespace gw
