@@ -29,14 +29,11 @@ namespace {
 constexpr const char* Title = "Gatewarden";
 constexpr double ScriptedFrameSeconds = 1.0 / 60;
 constexpr int BenchWarmUpFrames = 30;
+constexpr float DataFolderNoticeSeconds = 8;
 
 std::string DataFolder(const std::string& requested)
 {
-    if (!requested.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(requested, ignored);
-        return requested;
-    }
+    if (!requested.empty()) return requested;   // made, or refused with a notice, by DesktopSystem
     char* pref = SDL_GetPrefPath("Gatewarden", "Gatewarden");
     std::string folder = pref ? pref : ".";
     SDL_free(pref);
@@ -183,6 +180,11 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     if (options.seed) world.scene.random.Seed(*options.seed);
     ConnectSystemOverlays(s);
     world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
+    // Said once on screen as well as in the log: the player would not learn otherwise that nothing
+    // is kept.
+    if (const std::string problem = s.system->DataFolderProblem(); !problem.empty()) {
+        overlays.ShowNotice("Progress will not be saved: " + problem, DataFolderNoticeSeconds);
+    }
 
     if (!hooks.buildScene(world.scene, s.contentFolder, error)) {
         error = "the game's content cannot be loaded: " + error;

@@ -118,6 +118,30 @@ TEST(SimProgram, RefusesWhatTheGameRefusesWithItsOwnExitStatus)
     }
 }
 
+TEST(SimProgram, ADataFolderThatCannotBeUsedIsRefusedByName)
+{
+    const std::filesystem::path scratch = test::ScratchFolder();
+    std::ofstream(scratch / "a-file") << "x";
+    struct Case {
+        const char* name;
+        std::string folder;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a file", (scratch / "a-file").string(), "it is a file, not a folder"},
+        {"under a file", (scratch / "a-file" / "data").string(), "Not a directory"},
+        {"a name too long", (scratch / std::string(300, 'n')).string(), "File name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimRun run = RunSim(scratch, "--level 0 --data-dir '" + c.folder + "'");
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("the data folder \"" + c.folder + "\" cannot be used: " + c.why), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("unexpected"), std::string::npos) << run.err;
+    }
+}
+
 TEST(SimProgram, AJsonReportIsAloneOnStandardOutputAndTheProgressGoesToStandardError)
 {
     // Six game seconds at four times real time: a second and a half, long enough for a progress line.
