@@ -82,13 +82,13 @@ DesktopApp::DesktopApp(Options options_) : options(std::move(options_)) {}
 
 DesktopApp::~DesktopApp() = default;
 
-int DesktopApp::Fail(const std::string& message)
+int DesktopApp::Fail(const std::string& message, int code)
 {
     std::fprintf(stderr, "gatewarden: %s\n", message.c_str());
     if (session && session->window && !options.Unattended()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, message.c_str(), session->window);
     }
-    return 1;
+    return code;
 }
 
 namespace {
@@ -110,7 +110,7 @@ int DesktopApp::Run(const GameHooks& hooks)
     session = std::make_unique<Session>();
     std::string error;
     if (!Start(hooks, error)) {
-        const int code = Fail(error);
+        const int code = Fail(error, startFailureCode);
         session.reset();
         return code;
     }
@@ -158,7 +158,10 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     s.context->SetVsync(!options.Unattended());
 
     s.contentFolder = FindProgramContentFolder(options.contentFolder, error);
-    if (s.contentFolder.empty()) return false;
+    if (s.contentFolder.empty()) {
+        startFailureCode = ExitBadContent;
+        return false;
+    }
     s.dataFolder = DataFolder(options.dataFolder);
     s.renderer = std::make_unique<Renderer>(s.context->Dialect(), s.contentFolder);
     if (!s.renderer->Ready()) {
@@ -188,6 +191,7 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
 
     if (!hooks.buildScene(world.scene, s.contentFolder, error)) {
         error = "the game's content cannot be loaded: " + error;
+        startFailureCode = ExitBadContent;
         return false;
     }
     overlays.Attach(world.scene);
