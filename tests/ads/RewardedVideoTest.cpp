@@ -234,3 +234,30 @@ TEST(RewardedVideo, ReviveThroughALocalPromotionalVideoEndToEnd)
         EXPECT_EQ(Shown(f.ui->pnlLostResult), !watchedToTheEnd);
     }
 }
+
+TEST(RewardedVideo, ARevivedBattleBehindTheLevelMenuCanBeContinued)
+{
+    // Escape opens the level menu while the revive video plays: the battle is still lost then, so
+    // the menu has no CONTINUE; the reward reopens the battle behind it.
+    BattleFixture f;
+    f.Start();
+    f.ui->gameData.maxLevel = 14;
+    BattleFixture::Click(f.ui->btLevel1);
+    f.Run(1);
+    f.ui->castleEnergy = -10;
+    f.Run(0.125);
+    BattleFixture::Click(f.ui->btRevive);
+    ASSERT_TRUE(f.ads.overlay.IsOpen());
+    f.ui->OnClickHome();
+    EXPECT_FALSE(Shown(f.ui->btContinue));
+    f.Run(6);
+    if (f.ads.overlay.IsOpen()) f.ads.overlay.Close();
+    f.Run(0.125);
+    ASSERT_EQ(f.ui->result, EResult::Deafult);
+    EXPECT_TRUE(f.ui->IsPause());
+    ASSERT_TRUE(Shown(f.ui->btContinue));
+
+    BattleFixture::Click(f.ui->btContinue);
+    EXPECT_FALSE(f.ui->IsPause());
+    EXPECT_FALSE(Shown(f.ui->pnlLevel));
+}
