@@ -261,3 +261,18 @@ TEST(RewardedVideo, ARevivedBattleBehindTheLevelMenuCanBeContinued)
     EXPECT_FALSE(f.ui->IsPause());
     EXPECT_FALSE(Shown(f.ui->pnlLevel));
 }
+
+TEST(RewardedVideoDeathTest, ANetworkWithoutTheMainThreadQueueIsRefused)
+{
+    // Reports would run on the networks' threads; the set-up stops before any can arrive.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ScriptedFirstNetwork network;
+            Scene scene;
+            scene.services.Set<RewardedAdNetwork>(&network);
+            scene.CreateObject("videos").AddComponent<RewardedVideoService>();
+            scene.StartPending();
+        },
+        "MainThreadQueue");
+}
