@@ -46,7 +46,7 @@ void RewardedVideoService::Awake()
 
 void RewardedVideoService::Start()
 {
-    if (firstNetwork) firstNetwork->Initialize({});
+    if (firstNetwork) firstNetwork->Initialize([] {});   // nothing waits for the network to be ready
     RequestRewardedVideo();
 }
 

@@ -29,7 +29,12 @@ public:
 
 class ScriptedFirstNetwork final : public RewardedAdNetwork {
 public:
-    void Initialize(std::function<void()>) override {}
+    void Initialize(std::function<void()> ready) override
+    {
+        initialised = true;
+        if (ready) ready();   // a network calls it: an empty one would throw
+        readyCallable = static_cast<bool>(ready);
+    }
     std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& unit) override
     {
         auto ad = std::make_unique<ScriptedAd>(unit);
@@ -39,6 +44,8 @@ public:
     }
     ScriptedAd* latest = nullptr;
     int created = 0;
+    bool initialised = false;
+    bool readyCallable = false;
 };
 
 class ScriptedSecondNetwork final : public PlacementAdNetwork {
@@ -76,6 +83,8 @@ TEST(RewardedVideo, StartUpInitialisesBothNetworksAndLoads)
 {
     Videos v;
     v.Start();
+    EXPECT_TRUE(v.first.initialised);
+    EXPECT_TRUE(v.first.readyCallable);
     EXPECT_EQ(v.second.gameId, std::string(config::SecondNetworkGameId));
     EXPECT_EQ(v.second.loads, (std::vector<std::string>{std::string(config::RewardedPlacementId)}));
     ASSERT_NE(v.first.latest, nullptr);

@@ -50,6 +50,20 @@ TEST(StartUp, AMissingReferenceEndsStartUpThereWithOneLoggedLine)
     EXPECT_TRUE(f.ui->dicCamData.empty());
 }
 
+TEST(StartUp, APnlGameWithoutAnAudioSourceIsSkippedAndStartUpGoesOn)
+{
+    BattleFixture f;
+    f.ui->pnlGame = f.scene.CreateObject("pnlGame without sound");
+    LogCapture log;
+    f.Start();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_FALSE(f.ui->audioSourceGamePlay);
+    EXPECT_FLOAT_EQ(f.ui->enemyGoldDial->Value(), 50);   // set after it
+    f.ui->gameData.maxLevel = 14;
+    f.ClickLevel(0);   // the music is skipped, the battle starts
+    EXPECT_EQ(f.ui->level(), 0);
+}
+
 TEST(ProgressStore, RecordsRoundTripAndUnlockWhatTheyShould)
 {
     struct Case {

@@ -26,6 +26,14 @@ struct Field : UnitFixture {
     {
         return source && source->IsPlaying() && source->clip == ui.clipHorn && !source->loop;
     }
+    // The horn calls of the tent, the gate and the house sound once each, beside their sources'
+    // own clips, which they leave as they were.
+    int HornCalls() const { return audio.PlayingCount(ui->clipHorn.get()); }
+    static bool KeepsItsClip(const GameObject& object, const CanvasUI& ui)
+    {
+        const AudioSource* source = object.GetComponent<AudioSource>();
+        return source && source->clip != ui.clipHorn && !source->IsPlaying();
+    }
 };
 
 void ExpectNear(Vector3 actual, Vector3 expected)
@@ -146,8 +154,9 @@ TEST(FriendlyArchers, LevelsOneAndTwoPostArchersOnTheWallsAndLevelTenTurnsItsLin
             ExpectNear(archer.transform().Forward(), c.facing);
             EXPECT_EQ(archer.WaitTime.has_value(), c.holding);
         }
-        EXPECT_EQ(Field::HornPlaying(f.ui->tent->GetComponent<AudioSource>(), *f.ui), c.level == 1 || c.level == 2);
-        EXPECT_EQ(Field::HornPlaying(f.ui->gates[5]->GetComponent<AudioSource>(), *f.ui), c.level == 10);
+        EXPECT_EQ(f.HornCalls(), c.level == 1 || c.level == 2 || c.level == 10 ? 1 : 0);
+        EXPECT_TRUE(Field::KeepsItsClip(*f.ui->tent, *f.ui));
+        EXPECT_TRUE(Field::KeepsItsClip(f.ui->gates[5]->gameObject(), *f.ui));
         const Camera& flight = *f.ui->animCameraGreenArcher;
         EXPECT_EQ(flight.gameObject().ActiveSelf(), c.level == 10);
         if (c.level != 10) continue;
@@ -195,7 +204,8 @@ TEST(ElfArchers, TheColumnSharesOneWalkTargetAndItsCameraGivesWayToNoneUntilTheW
             EXPECT_GT(Vector3::Distance(elf.transform().Position(), rider.transform().Position()), 4) << i;
         }
     }
-    EXPECT_TRUE(Field::HornPlaying(f.ui->house->GetComponent<AudioSource>(), *f.ui));
+    EXPECT_EQ(f.HornCalls(), 1);
+    EXPECT_TRUE(Field::KeepsItsClip(*f.ui->house, *f.ui));
 
     // The elf camera shows the march and switches itself off when its 4 s flight ends, though the
     // battle camera is still off; the elves bring that back when their 10 s walk ends.

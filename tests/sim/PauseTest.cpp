@@ -57,7 +57,7 @@ TEST(Pause, TheNextWaveComesAWaveIntervalAfterTheResume)
     const double resumed = game.world.clock.Now();
     const double wave = NextWave(game, interval + 1);
     EXPECT_NEAR(wave - resumed, interval, BattleRunner::FrameSeconds + 1e-6);
-    EXPECT_EQ(ui.pauseTime, 0);   // the wave clears the pause it made up for
+    EXPECT_EQ(ui.PauseTime(), 0);   // the wave clears the pause it made up for
 }
 
 } // namespace
