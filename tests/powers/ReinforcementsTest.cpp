@@ -123,6 +123,26 @@ TEST(HornPower, TheViewFliesToTheLeaderAndComesBackTenSecondsAfterItArrived)
     EXPECT_FALSE(music.IsPlaying());
 }
 
+TEST(HornPower, TheFlightStepIsTheCopysForwardTakenInItsOwnAxes)
+{
+    // The step is its world forward read once more in its own axes: where the copy looks down at
+    // the leader's camera, the step is turned by its rotation twice.
+    Field f(5);
+    BattleFixture::Click(f.ui->btHorn);
+    Camera& leaderCamera = *f.ui->mageWarrior->mageCamera;
+    Transform& copy = f.ui->cameraMagge->transform();
+    const Vector3 start = copy.Position();
+    leaderCamera.transform().SetPosition(start + Vector3(0, -40, 80));   // too far for one frame
+
+    f.Frames();
+    ASSERT_TRUE(f.ui->cameraMagge) << "still flying";
+    const Quaternion turned = copy.Rotation();   // LookAt's, before the step
+    const Vector3 forward = turned * Vector3::Forward();
+    const float step = 90 * static_cast<float>(FrameSeconds);
+    ExpectNear(copy.Position(), start + turned * (forward * step));
+    EXPECT_GT(Vector3::Distance(copy.Position(), start + forward * step), 1) << "not the world-space step";
+}
+
 TEST(FriendlyArchers, LevelsOneAndTwoPostArchersOnTheWallsAndLevelTenTurnsItsLineAboutWithACameraFlight)
 {
     struct Case {
