@@ -1,18 +1,28 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
+
+#include "battle/LevelTable.h"
+#include "platform/core/GameSpeed.h"
 
 namespace gw::app {
 
 namespace {
 
+// Beyond these a run would take days or the machine's memory (every frame time is kept, every
+// figure is a scene object), and no benchmark needs them.
+constexpr int MaxFrames = 10'000'000;
+constexpr int MaxCrowdUnits = 2'000;
+constexpr int MaxCrowdArrows = 10'000;
+
 template <class T>
-bool ParseNumber(std::string_view text, T minimum, T& out)
+bool ParseNumber(std::string_view text, T minimum, T maximum, T& out)
 {
     T value{};
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status != std::errc() || end != text.data() + text.size() || value < minimum) return false;
+    if (status != std::errc() || end != text.data() + text.size() || value < minimum || value > maximum) return false;
     out = value;
     return true;
 }
@@ -33,29 +43,34 @@ struct Reader {
         return std::string_view(argv[++index]);
     }
     template <class T>
-    bool Number(std::string_view flag, T minimum, T& out)
+    bool Number(std::string_view flag, T minimum, T maximum, T& out)
     {
         const auto text = Value(flag);
         if (!text) return false;
-        if (ParseNumber(*text, minimum, out)) return true;
-        error = std::string(flag) + " needs a whole number of at least " + std::to_string(minimum) + ", not '" +
-                std::string(*text) + "'";
+        if (ParseNumber(*text, minimum, maximum, out)) return true;
+        error = std::string(flag) + " needs a whole number from " + std::to_string(minimum) + " to " +
+                std::to_string(maximum) + ", not '" + std::string(*text) + "'";
         return false;
     }
-    bool Text(std::string_view flag, std::string& out)
+    // An empty name would mean some other file: the working folder, or the player's own data.
+    bool Text(std::string_view flag, const char* what, std::string& out)
     {
         const auto text = Value(flag);
         if (!text) return false;
+        if (text->empty()) {
+            error = std::string(flag) + " needs " + what + ", not an empty value";
+            return false;
+        }
         out = *text;
         return true;
     }
 };
 
 template <class T>
-bool Optional(Reader& reader, std::string_view flag, T minimum, std::optional<T>& out)
+bool Optional(Reader& reader, std::string_view flag, T minimum, T maximum, std::optional<T>& out)
 {
     T value{};
-    if (!reader.Number(flag, minimum, value)) return false;
+    if (!reader.Number(flag, minimum, maximum, value)) return false;
     out = value;
     return true;
 }
@@ -71,29 +86,25 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
         if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else if (flag == "--level") {
-            ok = Optional(r, flag, -1, options.level);
+            ok = Optional(r, flag, FirstLevel, LastLevel, options.level);
         } else if (flag == "--frames") {
-            ok = Optional(r, flag, 1, options.frames);
+            ok = Optional(r, flag, 1, MaxFrames, options.frames);
         } else if (flag == "--bench-frames") {
-            ok = Optional(r, flag, 1, options.benchFrames);
+            ok = Optional(r, flag, 1, MaxFrames, options.benchFrames);
         } else if (flag == "--seed") {
-            ok = Optional<std::uint64_t>(r, flag, 0, options.seed);
+            ok = Optional<std::uint64_t>(r, flag, 0, std::numeric_limits<std::uint64_t>::max(), options.seed);
         } else if (flag == "--units") {
-            ok = Optional(r, flag, 0, options.units);
+            ok = Optional(r, flag, 0, MaxCrowdUnits, options.units);
         } else if (flag == "--arrows") {
-            ok = Optional(r, flag, 0, options.arrows);
+            ok = Optional(r, flag, 0, MaxCrowdArrows, options.arrows);
         } else if (flag == "--game-speed") {
-            ok = Optional(r, flag, 1, options.gameSpeed);
-            if (ok && *options.gameSpeed > 3) {
-                error = "--game-speed needs 1, 2 or 3, not '" + std::to_string(*options.gameSpeed) + "'";
-                ok = false;
-            }
+            ok = Optional(r, flag, GameSpeed::Slowest, GameSpeed::Fastest, options.gameSpeed);
         } else if (flag == "--screenshot") {
-            ok = r.Text(flag, options.screenshot);
+            ok = r.Text(flag, "a file name", options.screenshot);
         } else if (flag == "--data-dir") {
-            ok = r.Text(flag, options.dataFolder);
+            ok = r.Text(flag, "a folder", options.dataFolder);
         } else if (flag == "--content") {
-            ok = r.Text(flag, options.contentFolder);
+            ok = r.Text(flag, "a folder", options.contentFolder);
         } else {
             error = "unknown option '" + std::string(flag) + "' (see --help)";
             ok = false;
@@ -108,17 +119,17 @@ std::string HelpText()
     return "Usage: gatewarden [options]\n"
            "Hold the castle against the waves of orcs.\n"
            "\n"
-           "  --level L         start level L at once (without it the level menu shows)\n"
-           "  --frames N        run N frames of 1/60 s each, then quit\n"
+           "  --level L         start level L (-1, training, to 12) at once; without it the menu shows\n"
+           "  --frames N        run N frames of 1/60 s each (up to 10000000), then quit\n"
            "  --screenshot FILE write the last frame as a PNG file (with --frames: after N frames)\n"
            "  --seed S          seed the game's random numbers, to replay a battle\n"
            "  --data-dir DIR    keep saved progress in DIR instead of the user's data folder\n"
            "  --game-speed N    start every battle at game speed N: 1 (default), 2 or 3\n"
            "  --bench-frames N  draw N frames as fast as possible and print frame-time percentiles\n"
            "  --content DIR     read the game's content from DIR\n"
-           "  --units N         with --level, a crowd of the game's units standing on that\n"
-           "                    battlefield, for benchmarks\n"
-           "  --arrows N        with --level, arrows in flight over the field, as --units\n"
+           "  --units N         with --level, a crowd of up to 2000 of the game's units standing on\n"
+           "                    that battlefield, for benchmarks\n"
+           "  --arrows N        with --level, up to 10000 arrows in flight over the field, as --units\n"
            "  --help            show this text\n"
            "\n"
            "Keys: F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder, Escape back.\n";

@@ -29,14 +29,11 @@ namespace {
 constexpr const char* Title = "Gatewarden";
 constexpr double ScriptedFrameSeconds = 1.0 / 60;
 constexpr int BenchWarmUpFrames = 30;
+constexpr float DataFolderNoticeSeconds = 8;
 
 std::string DataFolder(const std::string& requested)
 {
-    if (!requested.empty()) {
-        std::error_code ignored;
-        std::filesystem::create_directories(requested, ignored);
-        return requested;
-    }
+    if (!requested.empty()) return requested;   // made, or refused with a notice, by DesktopSystem
     char* pref = SDL_GetPrefPath("Gatewarden", "Gatewarden");
     std::string folder = pref ? pref : ".";
     SDL_free(pref);
@@ -85,13 +82,13 @@ DesktopApp::DesktopApp(Options options_) : options(std::move(options_)) {}
 
 DesktopApp::~DesktopApp() = default;
 
-int DesktopApp::Fail(const std::string& message)
+int DesktopApp::Fail(const std::string& message, int code)
 {
     std::fprintf(stderr, "gatewarden: %s\n", message.c_str());
     if (session && session->window && !options.Unattended()) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title, message.c_str(), session->window);
     }
-    return 1;
+    return code;
 }
 
 namespace {
@@ -113,7 +110,7 @@ int DesktopApp::Run(const GameHooks& hooks)
     session = std::make_unique<Session>();
     std::string error;
     if (!Start(hooks, error)) {
-        const int code = Fail(error);
+        const int code = Fail(error, startFailureCode);
         session.reset();
         return code;
     }
@@ -161,7 +158,10 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     s.context->SetVsync(!options.Unattended());
 
     s.contentFolder = FindProgramContentFolder(options.contentFolder, error);
-    if (s.contentFolder.empty()) return false;
+    if (s.contentFolder.empty()) {
+        startFailureCode = ExitBadContent;
+        return false;
+    }
     s.dataFolder = DataFolder(options.dataFolder);
     s.renderer = std::make_unique<Renderer>(s.context->Dialect(), s.contentFolder);
     if (!s.renderer->Ready()) {
@@ -184,9 +184,15 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
     ConnectSystemOverlays(s);
     world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
+    // Said once on screen as well as in the log: the player would not learn otherwise that nothing
+    // is kept.
+    if (const std::string problem = s.system->DataFolderProblem(); !problem.empty()) {
+        overlays.ShowNotice("Progress will not be saved: " + problem, DataFolderNoticeSeconds);
+    }
 
     if (!hooks.buildScene(world.scene, s.contentFolder, error)) {
         error = "the game's content cannot be loaded: " + error;
+        startFailureCode = ExitBadContent;
         return false;
     }
     overlays.Attach(world.scene);

@@ -38,6 +38,9 @@ struct GameHooks {
     std::function<void()> onFocusLost;
 };
 
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitBadContent = 2;   // the runner's code for the same fault
+
 class DesktopApp {
 public:
     explicit DesktopApp(Options options);
@@ -45,7 +48,8 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // The process exit code: 0 after a normal quit, 1 after a failure (already reported).
+    // The process exit code: 0 after a normal quit, 2 when the content is at fault (as the runner
+    // says it), 1 after any other failure (already reported).
     int Run(const GameHooks& hooks);
 
 private:
@@ -57,7 +61,7 @@ private:
     void DrawFrame();
     void SaveScreenshot();
     void RunBenchmark(const GameHooks& hooks);
-    int Fail(const std::string& message);
+    int Fail(const std::string& message, int code = ExitFailure);
     void ConnectSystemOverlays(Session& s);
 
     Options options;
@@ -67,6 +71,7 @@ private:
     bool quit = false;
     bool screenshotWanted = false;
     bool frameUnshown = false;   // drawn into the back buffer, shown at the next DrawFrame
+    int startFailureCode = ExitFailure;   // set by Start with its failure
 };
 
 } // namespace gw::app

@@ -12,7 +12,8 @@ HeadlessWorld::HeadlessWorld(const std::filesystem::path& dataFolder)
              .promotedPackageIds = config::SiblingGamePromotions(),
              .writePoses = false})
 {
-    std::filesystem::create_directories(dataFolder);
+    std::error_code ignored;   // a folder that cannot be made leaves the progress unsaved, as in the game
+    std::filesystem::create_directories(dataFolder, ignored);
     system.dataPath = dataFolder.string() + "/";
 }
 

@@ -11,6 +11,7 @@
 #include "battle/CanvasUI.h"
 #include "content/ContentFolder.h"
 #include "platform/core/Scene.h"
+#include "platform/persistence/DataFolder.h"
 #include "sim/BattleRunner.h"
 #include "sim/HeadlessWorld.h"
 #include "sim/Player.h"
@@ -76,6 +77,7 @@ int Run(int argc, char** argv)
     if (content.empty()) return Refuse(error, ExitBadInput);
 
     const OwnDataFolder data(options.dataFolder);
+    if (!gw::MakeDataFolder(data.path.string(), error)) return Refuse(error, ExitBadInput);
     HeadlessWorld world(data.path);
     if (!world.Build(content, error)) return Refuse("the game's content cannot be loaded: " + error, ExitBadInput);
     gw::CanvasUI* ui = world.scene.FindObjectOfType<gw::CanvasUI>(true);

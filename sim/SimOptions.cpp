@@ -1,7 +1,6 @@
 #include "sim/SimOptions.h"
 
 #include <charconv>
-#include <cmath>
 #include <string_view>
 
 #include "battle/LevelTable.h"
@@ -11,6 +10,10 @@
 namespace gw::sim {
 
 namespace {
+
+// A faster run is "max"; a longer battle than a day of game time is one that never ends.
+constexpr double MaxSpeed = 1000;
+constexpr double MaxGameSeconds = 86400;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value)
@@ -58,20 +61,20 @@ bool ParseSimCommandLine(int argc, const char* const* argv, SimOptions& o, std::
         } else if (flag == "--speed") {
             if (value == "max") {
                 o.speed = 0;
-            } else if (double n = 0; ParseNumber(value, n) && std::isfinite(n) && n > 0) {
+            } else if (double n = 0; ParseNumber(value, n) && n > 0 && n <= MaxSpeed) {
                 o.speed = n;
             } else {
-                return bad("expected max or a number above 0 (times real time)");
+                return bad("expected max or a number above 0 up to 1000 (times real time)");
             }
         } else if (flag == "--game-speed") {
             const bool inRange = ParseNumber(value, o.gameSpeed) && o.gameSpeed >= GameSpeed::Slowest &&
                                  o.gameSpeed <= GameSpeed::Fastest;
             if (!inRange) return bad("expected 1, 2 or 3");
         } else if (flag == "--max-seconds") {
-            if (double t = 0; ParseNumber(value, t) && std::isfinite(t) && t > 0) {
+            if (double t = 0; ParseNumber(value, t) && t > 0 && t <= MaxGameSeconds) {
                 o.maxSeconds = t;
             } else {
-                return bad("expected game seconds above 0");
+                return bad("expected game seconds above 0 up to 86400");
             }
         } else if (flag == "--data-dir") {
             if (value.empty()) return bad("expected a folder");
@@ -107,10 +110,11 @@ std::string SimHelpText()
            "  --seed S           random seed of the battle (default 1); a seed replays a battle exactly\n"
            "  --player NAME      idle: does nothing; basic: archers on the towers and the gate, melee\n"
            "                     warriors on the ground, every power, one revive (default basic)\n"
-           "  --speed max|N      as fast as possible (default), or N times real time\n"
+           "  --speed max|N      as fast as possible (default), or N times real time (up to 1000)\n"
            "  --game-speed 1|2|3 the battle's game speed, as the battle screen's x1/x2/x3 button sets\n"
            "                     it (default 1); the player acts once per shown frame\n"
-           "  --max-seconds T    game seconds before the battle is reported as Open (default 900)\n"
+           "  --max-seconds T    game seconds before the battle is reported as Open (default 900, up\n"
+           "                     to 86400)\n"
            "  --data-dir DIR     the progress file is DIR/gm.dat, read at start and written as the\n"
            "                     game writes it; default: a fresh folder of its own, removed after\n"
            "  --report text|json the report at the end (default text); with json, standard output holds\n"

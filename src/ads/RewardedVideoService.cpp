@@ -3,6 +3,7 @@
 #include "ads/AdConfig.h"
 #include "ads/PanelAd.h"
 #include "platform/canvas/Text.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -36,12 +37,16 @@ void RewardedVideoService::Awake()
     firstNetwork = scene().services.Get<RewardedAdNetwork>();
     secondNetwork = scene().services.Get<PlacementAdNetwork>();
     queue = scene().services.Get<MainThreadQueue>();
+    // Without it a network's report would run on the network's thread, and a first network's
+    // "closed" would destroy the ad inside that ad's own event call.
+    GW_ASSERT(queue || (!firstNetwork && !secondNetwork),
+              "an advertisement network needs the scene's MainThreadQueue service; register one with the networks");
     InitializeAds();
 }
 
 void RewardedVideoService::Start()
 {
-    if (firstNetwork) firstNetwork->Initialize({});
+    if (firstNetwork) firstNetwork->Initialize([] {});   // nothing waits for the network to be ready
     RequestRewardedVideo();
 }
 
@@ -51,11 +56,7 @@ void RewardedVideoService::OnMainThread(std::function<void(RewardedVideoService&
     auto run = [self = Ref<RewardedVideoService>(this), job = std::move(job)] {
         if (RewardedVideoService* service = self.Get()) job(*service);
     };
-    if (queue) {
-        queue->Post(std::move(run));
-    } else {
-        run();
-    }
+    queue->Post(std::move(run));   // present whenever a network is (Awake)
 }
 
 void RewardedVideoService::InitializeAds()

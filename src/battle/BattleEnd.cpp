@@ -69,6 +69,11 @@ void CanvasUI::Revive()
     castleEnergy = maxEastleEnergy * 0.5f;
     RedrawCastleBar();
     SetShown(pnlLostResult, false);
+    // The level menu opened over the video (Escape) found the battle lost and offered no way back;
+    // now that it is open again, the player needs one.
+    if (isPause) {
+        if (Button* resume = btContinue.Get()) resume->gameObject().SetActive(true);
+    }
 }
 
 void CanvasUI::OnClickCloseResultPanel()

@@ -96,8 +96,9 @@ void CanvasUI::FlyCameraToHornLeader(float deltaSeconds, double now)
         if (!leaderCamera) return;
         Transform& t = flying->transform();
         t.LookAt(leaderCamera->transform().Position());
-        // Along its own forward, which after LookAt points at the leader's camera.
-        t.Translate(Vector3::Forward() * (CameraFlightSpeed * deltaSeconds), Space::Self);
+        // Its world forward, taken once more in its own axes: the step turns by the copy's rotation
+        // a second time, so the flight bends where the copy is not level, and still arrives.
+        t.Translate(t.Forward() * (CameraFlightSpeed * deltaSeconds), Space::Self);
         if (Vector3::Distance(t.Position(), leaderCamera->transform().Position()) <= CameraArrivalDistance) {
             leaderCamera->gameObject().SetActive(true);
             flying->gameObject().SetActive(false);

@@ -76,7 +76,7 @@ public:
     EResult result = EResult::Deafult;
     bool IsPause() const { return isPause; }
     void IsPause(bool value) { isPause = value; }
-    double pauseTime = 0;
+    // The length of the latest pause, set by the continue button, cleared by a wave and set-up.
     double PauseTime() const { return pauseTime; }
     Timestamp previousTime;
     Timestamp waitTime;
@@ -355,6 +355,8 @@ private:
 
     int levelValue = 0;
     bool isPause = false;
+    double pauseTime = 0;
+    bool progressUnreadable = false;   // the file found at start-up; kept aside by the first save
 };
 
 } // namespace gw

@@ -54,8 +54,8 @@ void CanvasUI::Start()
     }
     try {
         // The music player.
+        // May stay empty: an absent audio source is skipped wherever the music is played.
         audioSourceGamePlay = Need(pnlGame, "pnlGame").GetComponent<AudioSource>();
-        if (!audioSourceGamePlay) throw std::runtime_error("pnlGame has no audio source");
 
         // Progress; an unreadable file is logged and the defaults stand.
         Load();

@@ -1,6 +1,7 @@
 #include "content/AssetLoaders.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/animation/Animation.h"
@@ -30,6 +31,9 @@ std::string Relative(const std::string& message, const std::string& fullPath)
 bool IsPng(const std::string& path)
 {
     static constexpr std::array<unsigned char, 8> Signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // A FIFO would block the read below for good.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     std::array<char, 8> head{};
     if (!in.read(head.data(), head.size())) return false;

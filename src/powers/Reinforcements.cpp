@@ -34,10 +34,7 @@ std::vector<CapsuleCollider*> GroupMarkers(const Ref<GameObject>& group, const C
 void SoundHorn(const GameObject* object, const std::shared_ptr<const AudioClip>& horn)
 {
     AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr;
-    if (!source) return;
-    source->clip = horn;
-    source->loop = false;
-    source->Play();
+    if (source) source->PlayOneShot(horn);   // the source's own clip stays
 }
 
 // A reinforcement: a copy of `original` in the marker's pose, given its order before it is

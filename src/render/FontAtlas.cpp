@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -41,6 +42,8 @@ int ClampHeight(int pixelHeight)
 
 std::unique_ptr<Font> LoadFont(const std::string& path)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;   // a FIFO would block the read
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     auto font = std::make_unique<Font>();

@@ -77,7 +77,7 @@ bool Warrior::HoldIsOver(const CanvasUI& ui)
 {
     if (!WaitTime) return true;
     PlayStanding();
-    if (Now() - *WaitTime <= ui.pauseTime + HoldSeconds) return false;
+    if (Now() - *WaitTime <= ui.PauseTime() + HoldSeconds) return false;
     StartBattleMusic(ui);
     WaitTime.reset();
     return true;

@@ -29,7 +29,12 @@ public:
 
 class ScriptedFirstNetwork final : public RewardedAdNetwork {
 public:
-    void Initialize(std::function<void()>) override {}
+    void Initialize(std::function<void()> ready) override
+    {
+        initialised = true;
+        if (ready) ready();   // a network calls it: an empty one would throw
+        readyCallable = static_cast<bool>(ready);
+    }
     std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& unit) override
     {
         auto ad = std::make_unique<ScriptedAd>(unit);
@@ -39,6 +44,8 @@ public:
     }
     ScriptedAd* latest = nullptr;
     int created = 0;
+    bool initialised = false;
+    bool readyCallable = false;
 };
 
 class ScriptedSecondNetwork final : public PlacementAdNetwork {
@@ -76,6 +83,8 @@ TEST(RewardedVideo, StartUpInitialisesBothNetworksAndLoads)
 {
     Videos v;
     v.Start();
+    EXPECT_TRUE(v.first.initialised);
+    EXPECT_TRUE(v.first.readyCallable);
     EXPECT_EQ(v.second.gameId, std::string(config::SecondNetworkGameId));
     EXPECT_EQ(v.second.loads, (std::vector<std::string>{std::string(config::RewardedPlacementId)}));
     ASSERT_NE(v.first.latest, nullptr);
@@ -233,4 +242,46 @@ TEST(RewardedVideo, ReviveThroughALocalPromotionalVideoEndToEnd)
         EXPECT_FLOAT_EQ(f.ui->castleEnergy, watchedToTheEnd ? 250 : -10);
         EXPECT_EQ(Shown(f.ui->pnlLostResult), !watchedToTheEnd);
     }
+}
+
+TEST(RewardedVideo, ARevivedBattleBehindTheLevelMenuCanBeContinued)
+{
+    // Escape opens the level menu while the revive video plays: the battle is still lost then, so
+    // the menu has no CONTINUE; the reward reopens the battle behind it.
+    BattleFixture f;
+    f.Start();
+    f.ui->gameData.maxLevel = 14;
+    BattleFixture::Click(f.ui->btLevel1);
+    f.Run(1);
+    f.ui->castleEnergy = -10;
+    f.Run(0.125);
+    BattleFixture::Click(f.ui->btRevive);
+    ASSERT_TRUE(f.ads.overlay.IsOpen());
+    f.ui->OnClickHome();
+    EXPECT_FALSE(Shown(f.ui->btContinue));
+    f.Run(6);
+    if (f.ads.overlay.IsOpen()) f.ads.overlay.Close();
+    f.Run(0.125);
+    ASSERT_EQ(f.ui->result, EResult::Deafult);
+    EXPECT_TRUE(f.ui->IsPause());
+    ASSERT_TRUE(Shown(f.ui->btContinue));
+
+    BattleFixture::Click(f.ui->btContinue);
+    EXPECT_FALSE(f.ui->IsPause());
+    EXPECT_FALSE(Shown(f.ui->pnlLevel));
+}
+
+TEST(RewardedVideoDeathTest, ANetworkWithoutTheMainThreadQueueIsRefused)
+{
+    // Reports would run on the networks' threads; the set-up stops before any can arrive.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ScriptedFirstNetwork network;
+            Scene scene;
+            scene.services.Set<RewardedAdNetwork>(&network);
+            scene.CreateObject("videos").AddComponent<RewardedVideoService>();
+            scene.StartPending();
+        },
+        "MainThreadQueue");
 }

@@ -55,9 +55,11 @@ TEST(GameRun, FailuresEndWithAMessageAndNoCrash)
     };
     const Case cases[] = {
         {"unknown flag", "--fly", "", 2, "unknown option '--fly'"},
-        {"missing content folder", "--frames 1 --content /nonexistent/gatewarden", "", 1, "content folder"},
+        {"missing content folder", "--frames 1 --content /nonexistent/gatewarden", "", 2, "content folder"},
         {"no display", "--frames 1", "DISPLAY=:12345 SDL_VIDEODRIVER=x11", 1, "display"},
-        {"content that is not the game's", "--frames 1 --content .", "", 1, "content cannot be loaded"},
+        {"content that is not the game's", "--frames 1 --content .", "", 2, "content cannot be loaded"},
+        {"no such level", "--frames 1 --level 99", "", 2, "--level needs a whole number from -1 to 12"},
+        {"empty data folder", "--frames 1 --data-dir ''", "", 2, "--data-dir needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -158,11 +158,11 @@ TEST(BattleSetup, ResumingMeasuresTheLatestPauseOnly)
     BattleFixture::Click(m.ui->btHome);
     m.Run(5);
     BattleFixture::Click(m.ui->btContinue);
-    EXPECT_DOUBLE_EQ(m.ui->pauseTime, 5);
+    EXPECT_DOUBLE_EQ(m.ui->PauseTime(), 5);
     BattleFixture::Click(m.ui->btHome);
     m.Run(12.5);
     BattleFixture::Click(m.ui->btContinue);
-    EXPECT_DOUBLE_EQ(m.ui->pauseTime, 12.5);
+    EXPECT_DOUBLE_EQ(m.ui->PauseTime(), 12.5);
     EXPECT_FALSE(Shown(m.ui->btContinue));
     EXPECT_TRUE(m.ui->audioSourceGamePlay->IsPlaying());
 }

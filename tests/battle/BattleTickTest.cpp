@@ -63,12 +63,12 @@ TEST(BattleTick, APauseDelaysTheNextWaveUntilTheIntervalAfterTheResume)
     b.Run(20);
     EXPECT_EQ(b.Orcs(), 1u);
     BattleFixture::Click(b.ui->btContinue);
-    EXPECT_DOUBLE_EQ(b.ui->pauseTime, 20);
+    EXPECT_DOUBLE_EQ(b.ui->PauseTime(), 20);
     b.Run(3.875);
     EXPECT_EQ(b.Orcs(), 1u);
     b.Run(0.125);
     EXPECT_EQ(b.Orcs(), 2u);
-    EXPECT_EQ(b.ui->pauseTime, 0);
+    EXPECT_EQ(b.ui->PauseTime(), 0);
 }
 
 TEST(BattleTick, EnemyPaymentsAndTheDialsTruncatedShare)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "battle/BattleFixture.h"
 #include "links/PanelNewGame.h"
@@ -47,6 +50,20 @@ TEST(StartUp, AMissingReferenceEndsStartUpThereWithOneLoggedLine)
     EXPECT_TRUE(f.ui->dicCamData.empty());
 }
 
+TEST(StartUp, APnlGameWithoutAnAudioSourceIsSkippedAndStartUpGoesOn)
+{
+    BattleFixture f;
+    f.ui->pnlGame = f.scene.CreateObject("pnlGame without sound");
+    LogCapture log;
+    f.Start();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_FALSE(f.ui->audioSourceGamePlay);
+    EXPECT_FLOAT_EQ(f.ui->enemyGoldDial->Value(), 50);   // set after it
+    f.ui->gameData.maxLevel = 14;
+    f.ClickLevel(0);   // the music is skipped, the battle starts
+    EXPECT_EQ(f.ui->level(), 0);
+}
+
 TEST(ProgressStore, RecordsRoundTripAndUnlockWhatTheyShould)
 {
     struct Case {
@@ -83,6 +100,82 @@ TEST(ProgressStore, ADamagedFileIsLoggedAndTheDefaultsStand)
     EXPECT_EQ(f.ui->gameData, GameData{});
     EXPECT_GE(log.Count(LogLevel::Error), 1);
     EXPECT_FLOAT_EQ(f.ui->enemyGoldDial->Value(), 50);   // start-up went on
+}
+
+TEST(ProgressStore, ARecordOutsideItsBoundsCountsAsDamagedAndTrainingStaysOpen)
+{
+    struct Case {
+        const char* name;
+        GameData stored;
+        const char* logged;
+    };
+    constexpr std::int32_t Lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t Highest = std::numeric_limits<std::int32_t>::max();
+    const Case cases[] = {
+        {"nothing unlocked", {0, 0, false}, "maxLevel 0 is outside 1 to 14"},
+        {"more levels than there are", {15, 14, true}, "maxLevel 15 is outside 1 to 14"},
+        {"lowest values", {Lowest, Lowest, false}, "maxLevel -2147483648 is outside 1 to 14"},
+        {"highest values", {Highest, Highest, false}, "maxLevel 2147483647 is outside 1 to 14"},
+        {"completed below zero", {5, -1, false}, "okLevel -1 is outside 0 to maxLevel 5"},
+        {"more completed than unlocked", {5, 6, false}, "okLevel 6 is outside 0 to maxLevel 5"},
+        {"lowest completed", {5, Lowest, false}, "okLevel -2147483648 is outside 0 to maxLevel 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFixture f;
+        ASSERT_TRUE(SaveProgress(f.ProgressFile(), c.stored));
+        LogCapture log;
+        f.Start();
+        EXPECT_EQ(f.ui->gameData, GameData{});
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, f.ProgressFile()));
+        EXPECT_FALSE(Shown(f.ui->listLockImage[0])) << "the training level stays open";
+        f.ClickLevel(-1);
+        EXPECT_EQ(f.ui->level(), -1);
+        EXPECT_TRUE(Shown(f.ui->levels[0]));
+    }
+}
+
+TEST(ProgressStore, TheFirstSaveKeepsAFileThatCouldNotBeReadAndOnlyTheNewest)
+{
+    BattleFixture f;
+    const std::string kept = f.ProgressFile() + ".damaged";
+    std::ofstream(kept, std::ios::binary) << "an older damaged file";
+    std::ofstream(f.ProgressFile(), std::ios::binary) << "not a progress record";
+    LogCapture log;
+    f.Start();
+
+    f.ui->Save(GameData{2, 1, false});
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, kept)) << "the log says where the old file went";
+    EXPECT_EQ(LoadProgress(f.ProgressFile()).data, (GameData{2, 1, false}));
+    std::ifstream keptFile(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), "not a progress record");
+
+    // Only once: the next save replaces the good file and leaves the kept one alone.
+    f.ui->Save(GameData{3, 2, false});
+    EXPECT_EQ(LoadProgress(kept).status, ProgressLoadStatus::Failed);
+    EXPECT_EQ(LoadProgress(f.ProgressFile()).data, (GameData{3, 2, false}));
+}
+
+TEST(ProgressStore, StartUpRemovesWhatKilledSavesLeft)
+{
+    BattleFixture f;
+    ASSERT_TRUE(SaveProgress(f.ProgressFile(), GameData{2, 1, false}));
+    const std::string left = f.ProgressFile() + ".tmp-Qw3rTy";
+    std::ofstream(left, std::ios::binary) << "half a record";
+    f.Start();
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_EQ(f.ui->gameData, (GameData{2, 1, false}));
+}
+
+TEST(ProgressStore, AGoodFileIsNeverKeptAside)
+{
+    BattleFixture f;
+    ASSERT_TRUE(SaveProgress(f.ProgressFile(), GameData{2, 1, false}));
+    f.Start();
+    f.ui->Save(GameData{3, 2, false});
+    EXPECT_FALSE(std::filesystem::exists(f.ProgressFile() + ".damaged"));
 }
 
 TEST(ProgressStore, MissingMarksAreLoggedAndTheRecordIsKept)

@@ -114,9 +114,8 @@ TEST_F(PowerLevel, Level2TheFriendlyArchersTakeTheWallsAndTheTentSoundsTheHorn)
     const auto markers = c.frendlyCapsuleCastleArcher->GetComponentsInChildren<CapsuleCollider>();
     ASSERT_EQ(c.listWarrior.size(), markers.size());
     ASSERT_GE(markers.size(), 2u);
-    const AudioSource* horn = c.tent->GetComponent<AudioSource>();
-    EXPECT_TRUE(horn->IsPlaying());
-    EXPECT_EQ(horn->clip, c.clipHorn);
+    ASSERT_TRUE(c.tent->GetComponent<AudioSource>());
+    EXPECT_EQ(world.audio.PlayingCount(c.clipHorn.get()), 1);   // once, as a one-shot
 
     // They settle on the wall walk and stay up there.
     Run(8);
@@ -256,7 +255,8 @@ TEST_F(PowerLevel, Level10TheArchersLineUpFacingTheOrcsUnderTheirCamerasSweep)
         EXPECT_GT(Vector3::Dot(archer.transform().Forward(), towardsSpawns), 0.9f) << i;
         EXPECT_TRUE(archer.WaitTime.has_value()) << i;
     }
-    EXPECT_TRUE(c.gates[5]->GetComponent<AudioSource>()->IsPlaying());
+    ASSERT_TRUE(c.gates[5]->GetComponent<AudioSource>());
+    EXPECT_EQ(world.audio.PlayingCount(c.clipHorn.get()), 1);   // once, as a one-shot
     EXPECT_EQ(Drawing(), c.animCameraGreenArcher.Get());
     EXPECT_TRUE(c.cameras[5]->gameObject().ActiveSelf());
 

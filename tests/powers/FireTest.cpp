@@ -113,10 +113,10 @@ TEST(FirePower, BurnsOnceASecondNotWhilePausedAndALongerIntervalAfterAPause)
     EXPECT_EQ(burnsOver(1), 1);    // one second after the first
     EXPECT_EQ(burnsOver(7), 0);
 
-    f.ui->IsPause(true);
+    f.ui->OnClickHome();
     EXPECT_EQ(burnsOver(24), 0);   // 3 s paused, the first burn due after 1 s of them
-    f.ui->IsPause(false);
-    f.ui->pauseTime = 3;           // as the resume would set it
+    f.ui->OnClickContinue();
+    ASSERT_DOUBLE_EQ(f.ui->PauseTime(), 3);
     // The last burn was 3 7/8 s ago; the next one waits for 3 + 1 s since it, and so does the one
     // after until a wave clears the pause's length.
     EXPECT_EQ(burnsOver(1), 1);

@@ -26,6 +26,14 @@ struct Field : UnitFixture {
     {
         return source && source->IsPlaying() && source->clip == ui.clipHorn && !source->loop;
     }
+    // The horn calls of the tent, the gate and the house sound once each, beside their sources'
+    // own clips, which they leave as they were.
+    int HornCalls() const { return audio.PlayingCount(ui->clipHorn.get()); }
+    static bool KeepsItsClip(const GameObject& object, const CanvasUI& ui)
+    {
+        const AudioSource* source = object.GetComponent<AudioSource>();
+        return source && source->clip != ui.clipHorn && !source->IsPlaying();
+    }
 };
 
 void ExpectNear(Vector3 actual, Vector3 expected)
@@ -115,6 +123,26 @@ TEST(HornPower, TheViewFliesToTheLeaderAndComesBackTenSecondsAfterItArrived)
     EXPECT_FALSE(music.IsPlaying());
 }
 
+TEST(HornPower, TheFlightStepIsTheCopysForwardTakenInItsOwnAxes)
+{
+    // The step is its world forward read once more in its own axes: where the copy looks down at
+    // the leader's camera, the step is turned by its rotation twice.
+    Field f(5);
+    BattleFixture::Click(f.ui->btHorn);
+    Camera& leaderCamera = *f.ui->mageWarrior->mageCamera;
+    Transform& copy = f.ui->cameraMagge->transform();
+    const Vector3 start = copy.Position();
+    leaderCamera.transform().SetPosition(start + Vector3(0, -40, 80));   // too far for one frame
+
+    f.Frames();
+    ASSERT_TRUE(f.ui->cameraMagge) << "still flying";
+    const Quaternion turned = copy.Rotation();   // LookAt's, before the step
+    const Vector3 forward = turned * Vector3::Forward();
+    const float step = 90 * static_cast<float>(FrameSeconds);
+    ExpectNear(copy.Position(), start + turned * (forward * step));
+    EXPECT_GT(Vector3::Distance(copy.Position(), start + forward * step), 1) << "not the world-space step";
+}
+
 TEST(FriendlyArchers, LevelsOneAndTwoPostArchersOnTheWallsAndLevelTenTurnsItsLineAboutWithACameraFlight)
 {
     struct Case {
@@ -146,8 +174,9 @@ TEST(FriendlyArchers, LevelsOneAndTwoPostArchersOnTheWallsAndLevelTenTurnsItsLin
             ExpectNear(archer.transform().Forward(), c.facing);
             EXPECT_EQ(archer.WaitTime.has_value(), c.holding);
         }
-        EXPECT_EQ(Field::HornPlaying(f.ui->tent->GetComponent<AudioSource>(), *f.ui), c.level == 1 || c.level == 2);
-        EXPECT_EQ(Field::HornPlaying(f.ui->gates[5]->GetComponent<AudioSource>(), *f.ui), c.level == 10);
+        EXPECT_EQ(f.HornCalls(), c.level == 1 || c.level == 2 || c.level == 10 ? 1 : 0);
+        EXPECT_TRUE(Field::KeepsItsClip(*f.ui->tent, *f.ui));
+        EXPECT_TRUE(Field::KeepsItsClip(f.ui->gates[5]->gameObject(), *f.ui));
         const Camera& flight = *f.ui->animCameraGreenArcher;
         EXPECT_EQ(flight.gameObject().ActiveSelf(), c.level == 10);
         if (c.level != 10) continue;
@@ -195,7 +224,8 @@ TEST(ElfArchers, TheColumnSharesOneWalkTargetAndItsCameraGivesWayToNoneUntilTheW
             EXPECT_GT(Vector3::Distance(elf.transform().Position(), rider.transform().Position()), 4) << i;
         }
     }
-    EXPECT_TRUE(Field::HornPlaying(f.ui->house->GetComponent<AudioSource>(), *f.ui));
+    EXPECT_EQ(f.HornCalls(), 1);
+    EXPECT_TRUE(Field::KeepsItsClip(*f.ui->house, *f.ui));
 
     // The elf camera shows the march and switches itself off when its 4 s flight ends, though the
     // battle camera is still off; the elves bring that back when their 10 s walk ends.

@@ -79,6 +79,14 @@ TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
         {{"--level", "0", "--player", "expert"}, "idle|basic"},
         {{"--level", "0", "--report", "xml"}, "text or json"},
         {{"--level", "0", "--max-seconds", "-5"}, "--max-seconds"},
+        {{"--level", "0", "--max-seconds", "86401"}, "--max-seconds '86401'"},
+        {{"--level", "0", "--max-seconds", "inf"}, "--max-seconds 'inf'"},
+        {{"--level", "0", "--max-seconds", "nan"}, "--max-seconds 'nan'"},
+        {{"--level", "0", "--speed", "1001"}, "--speed '1001'"},
+        {{"--level", "0", "--speed", "1e400"}, "--speed '1e400'"},
+        {{"--level", "0", "--seed", "18446744073709551616"}, "--seed '18446744073709551616'"},
+        {{"--level", "0", "--data-dir", ""}, "--data-dir '': expected a folder"},
+        {{"--level", "0", "--content", ""}, "--content '': expected a folder"},
         {{"--level", "0", "--seed", "-1"}, "--seed '-1'"},
         {{"--level"}, "--level needs a value"},
         {{"--level", "0", "--fly"}, "unknown option '--fly'"},
@@ -119,6 +127,30 @@ TEST(SimProgram, RefusesWhatTheGameRefusesWithItsOwnExitStatus)
     for (const char* flag : {"--level", "--seed", "--player", "--speed", "--game-speed", "--max-seconds", "--data-dir",
                              "--report"}) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    }
+}
+
+TEST(SimProgram, ADataFolderThatCannotBeUsedIsRefusedByName)
+{
+    const std::filesystem::path scratch = test::ScratchFolder();
+    std::ofstream(scratch / "a-file") << "x";
+    struct Case {
+        const char* name;
+        std::string folder;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a file", (scratch / "a-file").string(), "it is a file, not a folder"},
+        {"under a file", (scratch / "a-file" / "data").string(), "Not a directory"},
+        {"a name too long", (scratch / std::string(300, 'n')).string(), "File name too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimRun run = RunSim(scratch, "--level 0 --data-dir '" + c.folder + "'");
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("the data folder \"" + c.folder + "\" cannot be used: " + c.why), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("unexpected"), std::string::npos) << run.err;
     }
 }
 

@@ -60,10 +60,10 @@ double WaveAfterResume(int gameSpeed)
     game.runner->Frame();
     EXPECT_FALSE(ui.IsPause());
     // The resume measured the pause from the stamp the home button made.
-    const double resumed = *ui.previousTime + ui.pauseTime;
-    EXPECT_GE(ui.pauseTime, 20);
+    const double resumed = *ui.previousTime + ui.PauseTime();
+    EXPECT_GE(ui.PauseTime(), 20);
     const double wave = NextWave(game, interval + 1);
-    EXPECT_EQ(ui.pauseTime, 0);   // the wave clears the pause it made up for
+    EXPECT_EQ(ui.PauseTime(), 0);   // the wave clears the pause it made up for
     return wave - resumed;
 }
 

@@ -171,6 +171,40 @@ TEST(TargetSearch, EveryCandidatePastTheFiltersIsAskedWhetherItFollowsAnOrder)
     EXPECT_FALSE(onGate.targetForWalk->isBreakTarget);
 }
 
+TEST(TargetSearch, AWalkOrderSharedByTwoUnitsGivesAResultThatHangsOnTheirRosterOrder)
+{
+    // Far beyond the order's z, one unit finishes the shared order when it is asked; the other, not
+    // there yet, is leashed while the order still runs. Asked first, the finisher frees the other
+    // from the leash before it is weighed; asked second, too late.
+    struct Case {
+        const char* name;
+        bool finisherFirst;
+        bool otherFound;
+    };
+    const Case cases[] = {
+        {"finisher, then the other", true, true},
+        {"the other, then the finisher", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitFixture f;
+        auto shared = std::make_shared<TargetForWalk>();
+        shared->targetVector3 = {0, 0, 10};   // finished above z = 10
+        const auto follow = [&](Warrior& w) { w.targetForWalk = shared; };
+        const Vector3 finisherAt{0, 0, 70};   // 70 from the orc, past the order's z
+        const Vector3 otherAt{0, 0, -61};     // 61 from the orc: outside the leash of 60
+        Warrior& first = f.Place(*f.swordsman, c.finisherFirst ? finisherAt : otherAt, follow);
+        Warrior& second = f.Place(*f.swordsman, c.finisherFirst ? otherAt : finisherAt, follow);
+        Warrior& other = c.finisherFirst ? second : first;
+        Warrior& finisher = c.finisherFirst ? first : second;
+        EnemyWarrior& orc = f.Spawn(*f.orc, {0, 0, 0});
+
+        const TargetWarrior found = f.ui->FindWarrior(orc);
+        EXPECT_TRUE(shared->isBreakTarget);
+        EXPECT_EQ(found.Warrior_, c.otherFound ? Ref<Warrior>(other) : Ref<Warrior>(finisher));
+    }
+}
+
 TEST(TargetSearch, RemoveWarriorTakesOutTheFirstOccurrenceOfAUnitOnly)
 {
     UnitFixture f;

@@ -62,6 +62,7 @@ EnemyWarrior& UnitFixture::MakeOrcTemplate(const std::string& name, EWarriorFigh
     GameObject& object = scene.CreateObject(name, templates);
     object.SetActive(false);
     EnemyWarrior& unit = object.AddComponent<EnemyWarrior>();
+    unit.warriorType = EWarriorType::Orc;   // as the game's templates set it: the default is Human
     Equip(unit, style, attackSeconds);
     return unit;
 }

@@ -96,7 +96,10 @@ TEST(PlayerUnit, AMeleeUnitStrikesOncePerAttackClipDrawingEitherAttackClip)
 TEST(PlayerUnit, AHeldReinforcementActsOnceSixSecondsAndTheLatestPauseHavePassed)
 {
     UnitFixture f;
-    f.ui->pauseTime = 3;
+    f.ui->OnClickHome();   // a pause of 3 s
+    f.Frames(24);
+    f.ui->OnClickContinue();
+    ASSERT_DOUBLE_EQ(f.ui->PauseTime(), 3);
     GameObject* music = nullptr;
     Warrior& unit = f.Place(*f.swordsman, {0, 0, 0}, [&](Warrior& w) {
         w.WaitTime = f.clock.Now();

@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "platform/core/Assert.h"
+#include "platform/core/RegularFile.h"
 
 namespace gw {
 
@@ -70,9 +72,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
 
 std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error)
 {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
+    const RegularFileResult bytes = ReadRegularFile(path, static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    if (bytes.status == RegularFileStatus::NotRegular) {
+        error = path + ": not a regular file";
+        return nullptr;
+    }
+    if (bytes.status != RegularFileStatus::Read) {
         error = path + ": no such file, or it cannot be read";
+        return nullptr;
+    }
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.bytes.data(), static_cast<int>(bytes.bytes.size()));
+    if (!file) {
+        error = path + ": " + SDL_GetError();
         return nullptr;
     }
     SDL_AudioSpec wav{};

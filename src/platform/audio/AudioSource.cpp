@@ -24,9 +24,22 @@ void AudioSource::Play()
     voice = clip ? device->Play(clip, loop, volume) : 0;
 }
 
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& sound)
+{
+    AudioDevice* device = Device();
+    if (!device || !sound || !IsActiveAndEnabled()) return;
+    std::erase_if(oneShots, [device](VoiceId v) { return !device->IsPlaying(v); });
+    if (const VoiceId started = device->Play(sound, false, volume)) oneShots.push_back(started);
+}
+
 void AudioSource::Stop()
 {
-    if (AudioDevice* device = Device(); device && voice) device->Stop(voice);
+    AudioDevice* device = Device();
+    if (device && voice) device->Stop(voice);
+    if (device) {
+        for (const VoiceId v : oneShots) device->Stop(v);
+    }
+    oneShots.clear();
     voice = 0;
     paused = false;
 }

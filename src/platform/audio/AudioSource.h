@@ -8,6 +8,7 @@
 // AudioDevice service a source never plays.
 
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
@@ -26,6 +27,9 @@ public:
     bool playOnAwake = false;                // plays each time the source becomes active
 
     void Play();
+    // Plays `sound` once beside whatever this source plays, leaving `clip` as it is. Stop and
+    // deactivation end it too; IsPlaying and Pause see the clip's sound only.
+    void PlayOneShot(const std::shared_ptr<const AudioClip>& sound);
     void Stop();
     void Pause();
     void UnPause();
@@ -44,6 +48,7 @@ private:
 
     float volume = 1;
     VoiceId voice = 0;     // the sound this source started last; may have ended since
+    std::vector<VoiceId> oneShots;   // may have ended since; pruned when another starts
     bool paused = false;
 };
 

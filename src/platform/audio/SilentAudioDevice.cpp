@@ -8,8 +8,15 @@ VoiceId SilentAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bo
 {
     if (!clip || clip->FrameCount() == 0) return 0;
     const VoiceId id = nextVoice++;
-    voices.emplace(id, Voice{clip->LengthSeconds(), 0, loop});
+    voices.emplace(id, Voice{clip.get(), clip->LengthSeconds(), 0, loop});
     return id;
+}
+
+int SilentAudioDevice::PlayingCount(const AudioClip* clip) const
+{
+    int count = 0;
+    for (const auto& [id, v] : voices) count += v.clip == clip && !v.paused ? 1 : 0;
+    return count;
 }
 
 void SilentAudioDevice::Stop(VoiceId voice)

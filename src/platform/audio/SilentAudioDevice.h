@@ -24,9 +24,12 @@ public:
     void BeforeUpdate(float deltaSeconds) override { Advance(deltaSeconds); }
     // Ages every unpaused voice; voices that reach their length end.
     void Advance(double seconds);
+    // Voices of `clip` now playing, whichever source started them (tests ask it).
+    int PlayingCount(const AudioClip* clip) const;
 
 private:
     struct Voice {
+        const AudioClip* clip;   // identity only: never read through
         double lengthSeconds;
         double elapsedSeconds = 0;
         bool loop;

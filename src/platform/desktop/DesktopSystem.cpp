@@ -1,12 +1,11 @@
 #include "platform/desktop/DesktopSystem.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/persistence/DataFolder.h"
 
 namespace gw {
 
@@ -27,11 +26,8 @@ std::string DesktopSystem::PersistentDataPath() const
     if (dataPathResolved) return dataPath;
     dataPathResolved = true;
     if (!dataFolderOverride.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dataFolderOverride, ec);
-        if (ec) {
-            Log::Error("SYSTEM: [%s] cannot be created, progress will not be saved: %s",
-                       dataFolderOverride.c_str(), ec.message().c_str());
+        if (!MakeDataFolder(dataFolderOverride, dataFolderProblem)) {
+            Log::Error("SYSTEM: %s; progress will not be saved", dataFolderProblem.c_str());
             return dataPath;
         }
         dataPath = WithTrailingSlash(dataFolderOverride);
@@ -39,12 +35,19 @@ std::string DesktopSystem::PersistentDataPath() const
     }
     char* pref = SDL_GetPrefPath(PrefOrganisation, PrefApplication);
     if (!pref) {
-        Log::Error("SYSTEM: no data folder, progress will not be saved: %s", SDL_GetError());
+        dataFolderProblem = std::string("there is no data folder: ") + SDL_GetError();
+        Log::Error("SYSTEM: %s; progress will not be saved", dataFolderProblem.c_str());
         return dataPath;
     }
     dataPath = WithTrailingSlash(pref);
     SDL_free(pref);
     return dataPath;
+}
+
+std::string DesktopSystem::DataFolderProblem() const
+{
+    PersistentDataPath();
+    return dataFolderProblem;
 }
 
 void DesktopSystem::Quit()

@@ -23,6 +23,8 @@ public:
     explicit DesktopSystem(std::string dataFolder = {});
 
     std::string PersistentDataPath() const override;
+    // Why there is no data folder (it names the folder); empty when there is one.
+    std::string DataFolderProblem() const;
     void Quit() override;
     std::string PlatformName() const override;
     SystemLanguage Language() const override;
@@ -38,6 +40,7 @@ private:
     std::string dataFolderOverride;
     mutable std::string dataPath;   // resolved once: SDL creates the folder on first use
     mutable bool dataPathResolved = false;
+    mutable std::string dataFolderProblem;
     DesktopPackageManager packages;
     bool quitRequested = false;
 };

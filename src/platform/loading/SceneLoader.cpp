@@ -1,14 +1,13 @@
 #include "platform/loading/SceneLoader.h"
 
 #include <deque>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/RegularFile.h"
 #include "platform/core/Scene.h"
 
 namespace gw {
@@ -45,7 +44,8 @@ std::unique_ptr<Json> Parse(const std::string& text, const std::string& fileName
             Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true));
         if (!json->is_object()) throw ContentError("the file must hold one JSON object");
         return json;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A syntax fault, or a number too large for a double ("1e400").
         throw LocatedError{fileName, "", std::string("not valid JSON: ") + e.what()};
     } catch (const ContentError& e) {
         throw LocatedError{fileName, "", e.what()};
@@ -61,7 +61,8 @@ void MergeComponents(Json& base, const Json& over)
     std::vector<bool> taken(base.size(), false);
     for (const auto& component : over) {
         bool merged = false;
-        for (std::size_t i = 0; i < base.size() && !merged; ++i) {
+        // Only the prefab's own components can be taken: those this loop adds stay as they are.
+        for (std::size_t i = 0; i < taken.size() && !merged; ++i) {
             Json& own = base[i];
             if (taken[i] || !component.is_object() || !own.is_object() || !component.contains("type") ||
                 own.value("type", Json()) != component["type"]) {
@@ -255,6 +256,11 @@ public:
         } catch (const LocatedError& e) {
             scene.Destroy(holder);
             return {false, e.Text(), {}, {}};
+        } catch (const Json::exception& e) {
+            // A value of a kind no check above expected; still a content fault, and nothing stays.
+            scene.Destroy(holder);
+            const std::string file = documents.empty() ? std::string() : documents.back().fileName;
+            return {false, file + ": unexpected JSON: " + e.what(), {}, {}};
         }
         Release();
         return std::move(result);
@@ -300,7 +306,9 @@ private:
     const Json& ExpandedEntry(const Document& doc, const Json& given, const std::string& parentPath)
     {
         if (!given.is_object() || !given.contains("prefab")) return given;
-        const std::string where = ChildPath(parentPath, given.value("name", std::string()));
+        // A name of the wrong kind is reported once the entry is built; here it only places faults.
+        const bool named = given.contains("name") && given["name"].is_string();
+        const std::string where = ChildPath(parentPath, named ? given["name"].get<std::string>() : std::string());
         expanded.push_back(prefabs.Expand(doc, given, where, openPrefabs));
         return expanded.back();
     }
@@ -410,12 +418,10 @@ private:
 
 std::string ReadTextFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError("cannot open \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ContentError("cannot read \"" + path + "\"");
-    return text.str();
+    RegularFileResult file = ReadRegularFile(path);
+    if (file.status == RegularFileStatus::NotRegular) throw ContentError("\"" + path + "\" is not a regular file");
+    if (file.status != RegularFileStatus::Read) throw ContentError("cannot open \"" + path + "\"");
+    return std::move(file.bytes);
 }
 
 SceneLoader::SceneLoader(Scene& scene_, const TypeRegistry& types_, AssetCache& assets_, std::string folder)

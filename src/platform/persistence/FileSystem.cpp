@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gw {
@@ -52,6 +53,11 @@ int PosixFileSystem::Close(int fd)
 int PosixFileSystem::Rename(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileSystem::SetMode(int fd, unsigned mode)
+{
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
 }
 
 void PosixFileSystem::Remove(const std::string& path)

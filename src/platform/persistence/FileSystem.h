@@ -25,6 +25,8 @@ public:
     // The descriptor is released even when this reports a failure.
     virtual int Close(int fd) = 0;
     virtual int Rename(const std::string& from, const std::string& to) = 0;
+    // Permission bits of the open file, as chmod takes them.
+    virtual int SetMode(int fd, unsigned mode) = 0;
     // Best effort: nothing to report when the file is already gone.
     virtual void Remove(const std::string& path) = 0;
     // Makes a rename in `folder` durable. Best effort: the renamed file is complete either way.
@@ -41,6 +43,7 @@ public:
     int Flush(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
+    int SetMode(int fd, unsigned mode) override;
     void Remove(const std::string& path) override;
     void FlushFolder(const std::string& folder) override;
 };

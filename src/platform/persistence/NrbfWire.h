@@ -101,6 +101,10 @@ private:
     Error error;
 };
 
+// Whether `text` is well-formed UTF-8, as the format's strings are: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text);
+
 // `text` quoted for a message, with bytes outside printable ASCII as \xNN, cut after `maxChars`.
 std::string Quote(std::string_view text, std::size_t maxChars = 48);
 

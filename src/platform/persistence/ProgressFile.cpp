@@ -1,21 +1,22 @@
 #include "platform/persistence/ProgressFile.h"
 
-#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/ProgressRecord.h"
 
 namespace gw {
 
 namespace {
+
+// A damaged file behind a link is copied, not moved; one larger than this is not worth keeping.
+constexpr std::size_t MaxDamagedCopyBytes = 1024 * 1024;
 
 ProgressLoadResult Failed(const std::string& path, std::string reason)
 {
@@ -31,42 +32,44 @@ ProgressLoadResult Failed(const std::string& path, std::string reason)
 ProgressLoadResult LoadProgress(const std::string& path)
 {
     if (path.empty()) return Failed(path, "no persistent data folder");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return {};
-        return Failed(path, std::strerror(errno));
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Failed(path, "not a regular file");
-    }
+    const RegularFileResult file = ReadRegularFile(path, MaxProgressFileBytes);
+    if (file.status == RegularFileStatus::Missing) return {};
+    if (file.status != RegularFileStatus::Read) return Failed(path, file.reason);
 
-    // One byte more than allowed tells an oversized file from one of exactly the limit.
-    std::array<std::uint8_t, MaxProgressFileBytes + 1> buffer{};
-    std::size_t size = 0;
-    while (size < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + size, buffer.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return Failed(path, std::strerror(code));
-        }
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (size > MaxProgressFileBytes) {
-        return Failed(path, "larger than " + std::to_string(MaxProgressFileBytes) + " bytes");
-    }
-
-    const ProgressDecodeResult decoded = DecodeProgressRecord(std::span(buffer.data(), size));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+    const ProgressDecodeResult decoded = DecodeProgressRecord(std::span(bytes, file.bytes.size()));
     if (!decoded.record) return Failed(path, decoded.error.Describe());
     ProgressLoadResult result;
     result.status = ProgressLoadStatus::Loaded;
     result.data = decoded.record->data;
     return result;
+}
+
+void KeepDamagedProgress(const std::string& path)
+{
+    const std::string kept = path + DamagedProgressSuffix;
+    std::error_code ec;
+    const bool link = std::filesystem::is_symlink(path, ec);
+    std::string error;
+    if (link) {
+        // The save writes through the link, so the link stays and the file it leads to is copied.
+        const RegularFileResult file = ReadRegularFile(path, MaxDamagedCopyBytes);
+        if (file.status == RegularFileStatus::Missing) return;
+        if (file.status != RegularFileStatus::Read) {
+            error = file.reason;
+        } else {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.bytes.data());
+            WriteFileAtomically(kept, std::span(bytes, file.bytes.size()), error);
+        }
+    } else if (::rename(path.c_str(), kept.c_str()) != 0) {
+        if (errno == ENOENT) return;
+        error = std::strerror(errno);
+    }
+    if (error.empty()) {
+        Log::Warn("PROGRESS: [%s] could not be read; it is kept as [%s]", path.c_str(), kept.c_str());
+    } else {
+        Log::Error("PROGRESS: [%s] could not be kept as [%s]: %s", path.c_str(), kept.c_str(), error.c_str());
+    }
 }
 
 bool SaveProgress(const std::string& path, const GameData& data)

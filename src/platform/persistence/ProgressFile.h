@@ -26,6 +26,14 @@ struct ProgressLoadResult {
 // NoFile when nothing exists at `path` (a first start); Failed for an unreadable or damaged file.
 ProgressLoadResult LoadProgress(const std::string& path);
 
+// Where a file that could not be read is kept: beside it, its name followed by this.
+inline constexpr const char* DamagedProgressSuffix = ".damaged";
+
+// Moves the file at `path`, which could not be read, to `path` + DamagedProgressSuffix (replacing
+// an older one there), so that the save about to replace it loses nothing. Logs what it did;
+// nothing to do when no file is there.
+void KeepDamagedProgress(const std::string& path);
+
 // Replaces the file atomically (see AtomicFile.h): on failure the previous file stays intact.
 bool SaveProgress(const std::string& path, const GameData& data);
 // The same through the given file system (tests script its failures).

@@ -87,6 +87,8 @@ bool ReadLibrary(nrbf::Reader& in, ProgressRecord& out)
     std::string_view name;
     if (!in.String("library name", MaxLibraryNameBytes, name)) return false;
     if (name.empty()) return in.Fail(at, "library name is empty");
+    // .NET refuses a name it cannot decode; so do we, rather than carry bytes it would not write.
+    if (!nrbf::IsUtf8(name)) return in.Fail(at, "library name " + nrbf::Quote(name) + " is not valid UTF-8");
     out.libraryName.assign(name);   // bounded by MaxLibraryNameBytes above
     return true;
 }

@@ -29,8 +29,9 @@ inline constexpr std::string_view GameDataClassName = "GameData";
 // What we write; any library name is read back, because the class name alone decides the type.
 inline constexpr std::string_view GameDataLibraryName =
     "Gatewarden, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-// Longest library name read (a .NET assembly's full name is about a hundred bytes).
-inline constexpr std::size_t MaxLibraryNameBytes = 1024;
+// Longest library name read: the format's own limit, as .NET reads it (a file is bounded long
+// before that, see MaxProgressFileBytes).
+inline constexpr std::size_t MaxLibraryNameBytes = nrbf::MaxStringBytes;
 
 // The stream's variable parts, as read or to be written.
 struct ProgressRecord {

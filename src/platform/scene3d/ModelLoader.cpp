@@ -672,13 +672,26 @@ bool StartsWithGlbMagic(const std::string& path)
     return file.gcount() == 4 && std::memcmp(magic, "glTF", 4) == 0;
 }
 
-std::string OneLine(std::string text)
+// The parser quotes what it read, and a file that is no glTF at all (a PNG, say) would put raw
+// bytes into the message: those are written as \xNN, and line breaks as spaces.
+std::string OneLine(const std::string& text)
 {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n' || c == '\r') {
+            line += ' ';
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            line += "\\x";
+            line += Hex[byte >> 4];
+            line += Hex[byte & 0xf];
+        } else {
+            line += c;
+        }
     }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -190,7 +192,9 @@ TEST(AudioClip, UnreadableWavGivesAnErrorNamingIt)
     const fs::path folder = TestFolder();
     const fs::path notWav = folder / "noise.wav";
     std::ofstream(notWav) << "this is not a wave file";
-    for (const fs::path& path : {folder / "absent.wav", notWav}) {
+    const fs::path fifo = folder / "fifo.wav";   // without a writer, reading it would wait for good
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {folder / "absent.wav", notWav, fifo}) {
         SCOPED_TRACE(path.string());
         std::string error;
         EXPECT_FALSE(AudioClip::LoadWav(path.string(), error));

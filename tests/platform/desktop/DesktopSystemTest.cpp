@@ -42,6 +42,9 @@ TEST(DesktopSystem, DataFolderOverrideIsCreatedAndUsed)
     DesktopSystem blocked((root / "file-here" / "blocker" / "data").string());
     EXPECT_EQ(blocked.ProgressFilePath(), "") << "no folder, so nothing is saved anywhere else";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "blocker"));
+    EXPECT_NE(blocked.DataFolderProblem().find("blocker"), std::string::npos) << "the front end shows it";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "said once however often it is asked";
+    EXPECT_EQ(system.DataFolderProblem(), "");
 }
 
 TEST(DesktopSystem, LanguageComesFromTheUsersLocale)

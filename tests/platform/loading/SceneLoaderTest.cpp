@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/core/Scene.h"
 #include "platform/loading/SceneLoader.h"
 
@@ -161,6 +163,28 @@ TEST_F(SceneLoading, PrefabInstancesAreThePrefabsObjectWithTheirOwnValuesLaidOve
     EXPECT_EQ(gatehouse.FindChild("Left")->GetComponent<Tower>()->side, Side::Left);
 }
 
+TEST_F(SceneLoading, ComponentsAnInstanceAddsStayApartHoweverMany)
+{
+    // Each added banner is its own: none is merged into one added before it.
+    Write("plain.json", R"({"objects": [{"name": "Plain", "components": [{"type": "Tower", "heightMeters": 3}]}]})");
+    SceneLoader loader = Loader();
+    const SceneLoader::Result result = loader.LoadText(R"({"objects": [
+        {"prefab": "plain.json", "components": [{"type": "Banner", "motto": "a"}, {"type": "Banner", "motto": "b"},
+                                                {"type": "Banner", "motto": "c"}, {"type": "Tower", "side": 1}]}]})",
+                                                       "field.json");
+    ASSERT_TRUE(result.ok) << result.error;
+    const GameObject& plain = *result.roots[0];
+    const auto banners = plain.GetComponents<Banner>();
+    ASSERT_EQ(banners.size(), 3u);
+    EXPECT_EQ(banners[0]->motto, "a");
+    EXPECT_EQ(banners[1]->motto, "b");
+    EXPECT_EQ(banners[2]->motto, "c");
+    const auto towers = plain.GetComponents<Tower>();
+    ASSERT_EQ(towers.size(), 1u) << "the prefab's tower takes the override";
+    EXPECT_EQ(towers[0]->side, Side::Right);
+    EXPECT_FLOAT_EQ(towers[0]->heightMeters, 3);
+}
+
 TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesNothing)
 {
     Write("loop_a.json", R"({"include": ["loop_b.json"]})");
@@ -169,6 +193,10 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
     Write("self.json", R"({"objects": [{"name": "A", "children": [{"prefab": "self.json"}]}]})");
     Write("with_include.json", R"({"include": [], "objects": [{"name": "A"}]})");
     Write("bad_child.json", R"({"objects": [{"name": "A", "children": [{"name": "Door", "colour": 1}]}]})");
+    Write("huge.json", R"({"objects": [{"name": "H", "scale": [1e400, 1, 1]}]})");
+    // Without a writer, a FIFO would hold the load for good.
+    std::filesystem::remove(folder / "fifo.json");
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* text;
@@ -196,6 +224,17 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
         {"include cycle", R"({"include": ["loop_a.json"]})", {"loop_a.json", "includes itself"}},
         {"missing prefab", R"({"objects": [{"prefab": "absent.json", "name": "P"}]})",
          {"broken.json: P", "absent.json"}},
+        {"include that is a FIFO", R"({"include": ["fifo.json"]})", {"broken.json", "fifo.json", "not a regular file"}},
+        {"prefab that is a FIFO", R"({"objects": [{"prefab": "fifo.json", "name": "P"}]})",
+         {"broken.json: P", "fifo.json", "not a regular file"}},
+        {"number too large", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         {"broken.json: not valid JSON", "1e400"}},
+        {"number too large in a prefab", R"({"objects": [{"prefab": "huge.json", "name": "P"}]})",
+         {"huge.json: not valid JSON", "1e400"}},
+        {"prefab instance named by a number", R"({"objects": [{"prefab": "two.json", "name": 4}]})",
+         {"two.json", "exactly one object"}},
+        {"prefab instance named by a number, then built", R"({"objects": [{"prefab": "bad_child.json", "name": 4}]})",
+         {"broken.json: every object needs a \"name\""}},
         {"prefab of two objects", R"({"objects": [{"prefab": "two.json"}]})", {"two.json", "exactly one object"}},
         {"prefab inside itself", R"({"objects": [{"prefab": "self.json"}]})", {"self.json", "itself"}},
         // Whole messages, as content authors see them.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +96,33 @@ TEST(ProgressFile, UnreadableFileIsLoggedAndKeepsTheDefaults)
     }
 }
 
+TEST(ProgressFile, SpecialFileInItsPlaceIsRefusedAtOnceAndLogged)
+{
+    // Without a writer, a FIFO would hold the start of the game for good.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchFolder();
+        const std::string path = (folder / ProgressFileName).string();
+        c.make(path);
+        LogCapture log;
+        const ProgressLoadResult loaded = LoadProgress(path);
+        EXPECT_EQ(loaded.status, ProgressLoadStatus::Failed);
+        EXPECT_EQ(loaded.data, GameData{});
+        EXPECT_EQ(loaded.error, "not a regular file");
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+    }
+}
+
 TEST(ProgressFile, FailureAtAnyStepKeepsThePreviousFile)
 {
     const AtomicWriteStep steps[] = {AtomicWriteStep::CreateTemporary, AtomicWriteStep::Write,
@@ -155,8 +184,125 @@ TEST(ProgressFile, CrashBeforeTheRenameLeavesTheOldFile)
 
     EXPECT_EQ(EntriesIn(folder), 2) << "the crash left its temporary file";
     EXPECT_EQ(LoadProgress(path).data, (GameData{6, 5, true}));
+    EXPECT_EQ(RemoveLeftTemporaries(path), 1);
+    EXPECT_EQ(EntriesIn(folder), 1);
     ASSERT_TRUE(SaveProgress(path, {7, 6, true}));
     EXPECT_EQ(LoadProgress(path).data, (GameData{7, 6, true}));
+}
+
+TEST(ProgressFile, OnlyTheTemporaryFilesOfItsOwnSavesAreRemoved)
+{
+    struct Case {
+        const char* name;
+        bool folder;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"gm.dat.tmp-a1B2c3", false, true},
+        {"gm.dat.tmp-XXXXXX", false, true},
+        {"gm.dat.tmp-a1B2", false, false},      // not a name the saves make
+        {"gm.dat.tmp-a1B2c3d", false, false},
+        {"other.dat.tmp-a1B2c3", false, false},
+        {"gm.dat.tmp-folder", true, false},     // a folder is never the saves'
+        {"gm.dat.damaged", false, false},
+    };
+    const auto folder = test::ScratchFolder();
+    const std::string path = (folder / ProgressFileName).string();
+    ASSERT_TRUE(SaveProgress(path, {2, 1, false}));
+    for (const Case& c : cases) {
+        if (c.folder) {
+            std::filesystem::create_directory(folder / c.name);
+        } else {
+            WriteAll(folder / c.name, {1, 2, 3});
+        }
+    }
+    EXPECT_EQ(RemoveLeftTemporaries(path), 2);
+    for (const Case& c : cases) {
+        EXPECT_NE(std::filesystem::exists(folder / c.name), c.removed) << c.name;
+    }
+    EXPECT_EQ(LoadProgress(path).data, (GameData{2, 1, false}));
+}
+
+TEST(ProgressFile, ASaveWritesThroughALinkAndTheLinkStays)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> link;   // makes gm.dat lead to elsewhere/real.dat
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"relative link", [](const fs::path& f) { fs::create_symlink("elsewhere/real.dat", f / ProgressFileName); }, true},
+        {"absolute link", [](const fs::path& f) { fs::create_symlink(f / "elsewhere/real.dat", f / ProgressFileName); },
+         true},
+        {"link to a link",
+         [](const fs::path& f) {
+             fs::create_symlink("elsewhere/real.dat", f / "middle");
+             fs::create_symlink("middle", f / ProgressFileName);
+         },
+         true},
+        {"link to a file not made yet",
+         [](const fs::path& f) { fs::create_symlink("elsewhere/real.dat", f / ProgressFileName); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchFolder();
+        fs::create_directory(folder / "elsewhere");
+        if (c.targetExists) {
+            ASSERT_TRUE(SaveProgress((folder / "elsewhere/real.dat").string(), {2, 1, false}));
+        }
+        c.link(folder);
+        const std::string path = (folder / ProgressFileName).string();
+
+        ASSERT_TRUE(SaveProgress(path, {4, 3, true}));
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(LoadProgress((folder / "elsewhere/real.dat").string()).data, (GameData{4, 3, true}));
+        EXPECT_EQ(EntriesIn(folder / "elsewhere"), 1) << "no temporary file is left beside the target";
+    }
+}
+
+TEST(ProgressFile, ASaveKeepsTheModeOfTheFileItReplaces)
+{
+    struct Case {
+        const char* name;
+        int existingMode;   // -1: no file yet
+        unsigned savedMode;
+    };
+    const Case cases[] = {
+        {"new file: the owner's alone", -1, 0600},
+        {"shared with the group", 0640, 0640},
+        {"readable by all", 0644, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = test::ScratchFolder();
+        const std::string path = (folder / ProgressFileName).string();
+        if (c.existingMode >= 0) {
+            ASSERT_TRUE(SaveProgress(path, {2, 1, false}));
+            ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(c.existingMode)), 0);
+        }
+        ASSERT_TRUE(SaveProgress(path, {3, 2, false}));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777u, c.savedMode);
+    }
+}
+
+TEST(ProgressFile, ADamagedFileBehindALinkIsCopiedAndTheLinkStays)
+{
+    namespace fs = std::filesystem;
+    const auto folder = test::ScratchFolder();
+    WriteAll(folder / "real.dat", {'b', 'a', 'd'});
+    fs::create_symlink("real.dat", folder / ProgressFileName);
+    const std::string path = (folder / ProgressFileName).string();
+    LogCapture log;
+
+    KeepDamagedProgress(path);
+    EXPECT_TRUE(log.Contains(LogLevel::Warn, path + ".damaged"));
+    EXPECT_EQ(ReadAll(path + ".damaged"), (std::vector<std::uint8_t>{'b', 'a', 'd'}));
+    ASSERT_TRUE(SaveProgress(path, {2, 1, false}));
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(LoadProgress((folder / "real.dat").string()).data, (GameData{2, 1, false}));
 }
 
 } // namespace

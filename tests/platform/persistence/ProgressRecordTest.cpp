@@ -157,6 +157,31 @@ TEST(ProgressRecord, ReadsAStreamWrittenForAnotherLibraryWithOtherIds)
     EXPECT_EQ(EncodeProgressRecord(*read.record), stream);
 }
 
+TEST(ProgressRecord, ReadsAnyLibraryNameThatIsUtf8HoweverLong)
+{
+    // As .NET's reader does: a name is a UTF-8 string of any length the stream holds.
+    struct Case {
+        const char* name;
+        std::string library;
+    };
+    const Case cases[] = {
+        {"accented and beyond the basic plane", "Gatew\xC3\xA4rden \xE2\x9A\x94 \xF0\x9F\x8F\xB0, Version=1.0.0.0"},
+        {"over a kilobyte", std::string(3000, 'n')},
+        {"one byte", "G"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressRecord record;
+        record.data = {4, 3, false};
+        record.libraryName = c.library;
+        const Bytes stream = EncodeProgressRecord(record);
+        const ProgressDecodeResult read = DecodeProgressRecord(stream);
+        ASSERT_TRUE(read.record) << read.error.Describe();
+        EXPECT_EQ(read.record->libraryName, c.library);
+        EXPECT_EQ(read.record->data, record.data);
+    }
+}
+
 TEST(NrbfWire, LengthPrefixesUseSevenBitsPerByte)
 {
     struct Case {
@@ -242,7 +267,21 @@ TEST(ProgressRecord, RefusesEveryOtherShapeWithTheOffsetOfTheFault)
         {"library id -1", with(AtLibraryRecord + 1, {0xFF, 0xFF, 0xFF, 0xFF}, 4), AtLibraryRecord + 1,
          "library id is -1"},
         {"library name of 2^31 - 1 bytes", with(AtLibraryName, {0xFF, 0xFF, 0xFF, 0xFF, 0x07}, 1),
-         AtLibraryName, "claims 2147483647 bytes, more than the 1024 allowed"},
+         AtLibraryName, "claims 2147483647 bytes, only 137 left"},
+        {"library name with a byte UTF-8 never uses", with(AtLibraryName + 1, {0xFF}, 1), AtLibraryName,
+         "library name \"\\xFFatewarden, Version=1.0.0.0, Culture=neutral, Pu...\" is not valid UTF-8"},
+        {"library name with a lone continuation byte", with(AtLibraryName + 1, {0x80}, 1), AtLibraryName,
+         "is not valid UTF-8"},
+        {"library name with an overlong slash", with(AtLibraryName + 1, {0xC0, 0xAF}, 2), AtLibraryName,
+         "is not valid UTF-8"},
+        {"library name with a surrogate", with(AtLibraryName + 1, {0xED, 0xA0, 0x80}, 3), AtLibraryName,
+         "is not valid UTF-8"},
+        {"library name above U+10FFFF", with(AtLibraryName + 1, {0xF4, 0x90, 0x80, 0x80}, 4), AtLibraryName,
+         "is not valid UTF-8"},
+        {"library name cut inside a character", with(AtLibraryName + 1, {0xE2, 0x82}, 2), AtLibraryName,
+         "is not valid UTF-8"},
+        {"library name ending inside a character", with(AtLibraryName + 63, {0xC3}, 1), AtLibraryName,
+         "is not valid UTF-8"},
         {"library name past the end", cut(50), AtLibraryName, "claims 65 bytes, only 27 left"},
         {"empty library name", with(AtLibraryName, {0x00}, 66), AtLibraryName, "library name is empty"},
         {"system class record", with(AtClassRecord, {0x04}, 1), AtClassRecord,

@@ -381,6 +381,9 @@ TEST(ModelLoader, BrokenFilesGiveAnErrorNamingThem)
     const Case cases[] = {
         {"missing file", nullptr, nullptr, "no such file"},
         {"not JSON", nullptr, "{ this is not json", "parse"},
+        {"a PNG posing as a model", nullptr, "\x89PNG\r\n\x1a\n\x01IHDR", "\\x89"},
+        {"a number too large", nullptr, R"({"asset": {"version": "2.0"}, "nodes": [{"translation": [1e400, 0, 0]}]})",
+         "1e400"},
         {"missing buffer file", [](Fixture& f) { f.document["buffers"][0]["uri"] = "absent.bin"; }, nullptr, "absent.bin"},
         {"skinned", [](Fixture& f) { f.document["skins"] = {{{"joints", {1}}}}; }, nullptr, "skin"},
         {"accessor past its buffer", [](Fixture& f) { f.document["accessors"][0]["count"] = 4000; }, nullptr,
@@ -408,6 +411,7 @@ TEST(ModelLoader, BrokenFilesGiveAnErrorNamingThem)
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        for (const char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "a raw byte in: " << error;
     }
 }
 
