@@ -3,7 +3,7 @@
 namespace gw {
 
 World::World(const WorldSetup& setup)
-    : clock(setup.clock), ads(setup.promotedPackageIds)
+    : clock(setup.clock), ads(setup.promotedPackageIds), sound(setup.audio)
 {
     scene.SetClock(clock);
     scene.services.Set<Screen>(&screen);
@@ -19,8 +19,8 @@ World::World(const WorldSetup& setup)
     engine.AddSystem(queue);
     ads.AddTo(engine);
     engine.AddSystem(canvasInput);
-    engine.AddSystem(animation);
-    engine.AddSystem(setup.audio);
+    engine.AddSystem(animation, WhileHeld::Stops);
+    engine.AddSystem(setup.audio, WhileHeld::Stops);
 }
 
 World::~World()
@@ -30,7 +30,17 @@ World::~World()
 
 int World::Frame(double virtualSeconds)
 {
-    const int steps = engine.Frame(clock.BeginFrame(virtualSeconds));
+    // A video opened or closed during the last frame holds or frees the scene from this one on.
+    const bool held = ads.overlay.IsOpen();
+    if (held != engine.holdScene) {
+        if (held) {
+            sound.PauseAll();
+        } else {
+            sound.ResumeAll();
+        }
+        engine.holdScene = held;
+    }
+    const int steps = engine.Frame(clock.BeginFrame(virtualSeconds, held));
     input.BeginFrame();
     return steps;
 }

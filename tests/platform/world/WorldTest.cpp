@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,16 @@ TEST(FrameClock, AVirtualFrameMovesTheClockByItsLengthAndTheFirstRealFrameLastsN
     FrameClock person(ClockKind::Real);
     EXPECT_EQ(person.BeginFrame(0.25), 0.0);
     EXPECT_GE(person.BeginFrame(0.25), 0.0);
+}
+
+TEST(FrameClock, AHeldFrameHasItsLengthButTheClockStandsStillThroughIt)
+{
+    FrameClock script(ClockKind::Virtual);
+    script.BeginFrame(0.25);
+    EXPECT_EQ(script.BeginFrame(0.5, true), 0.5);
+    EXPECT_EQ(script.Now(), 0.25);
+    script.BeginFrame(0.25);
+    EXPECT_EQ(script.Now(), 0.5);
 }
 
 } // namespace
