@@ -18,7 +18,7 @@
 
 namespace gw {
 
-enum class Key { Escape, Return, Space, F11, F12 };
+enum class Key { Escape, Return, Space, Home, F11, F12 };
 constexpr std::size_t KeyCount = static_cast<std::size_t>(Key::F12) + 1;
 
 struct PointerTransition {
