@@ -14,6 +14,7 @@ std::optional<gw::Key> GameKey(SDL_Keycode code)
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return gw::Key::Return;
     case SDLK_SPACE: return gw::Key::Space;
+    case SDLK_HOME: return gw::Key::Home;
     case SDLK_F11: return gw::Key::F11;
     case SDLK_F12: return gw::Key::F12;
     case SDLK_LEFTBRACKET: return gw::Key::LeftBracket;

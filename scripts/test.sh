@@ -27,4 +27,22 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# The long search for battles that never end (label stuck) plays hundreds of battles: it runs only
+# when asked for by label (-L stuck). Any other label selection keeps it out too.
+args=()
+asked_for_labels=false
+excluding=false
+for arg in "$@"; do
+    if $excluding; then
+        arg="$arg|stuck"
+        excluding=false
+    elif [[ $arg == -L || $arg == --label-regex ]]; then
+        asked_for_labels=true
+    elif [[ $arg == -LE || $arg == --label-exclude ]]; then
+        asked_for_labels=true
+        excluding=true
+    fi
+    args+=("$arg")
+done
+$asked_for_labels || args+=(-LE stuck)
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "${args[@]}"

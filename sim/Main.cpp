@@ -14,6 +14,7 @@
 #include "platform/persistence/DataFolder.h"
 #include "sim/BattleRunner.h"
 #include "sim/HeadlessWorld.h"
+#include "sim/OrcWatch.h"
 #include "sim/Player.h"
 #include "sim/SimOptions.h"
 
@@ -97,15 +98,21 @@ int Run(int argc, char** argv)
         return Refuse("the level menu never offered level " + std::to_string(level), ExitBadInput);
     }
 
-    const std::unique_ptr<Player> player = MakePlayer(options.player);
+    const std::unique_ptr<Player> chosen = MakePlayer(options.player, options.seed);
+    OrcWatch watch;
+    WatchedPlayer player(*chosen, watch);
     const bool json = options.report == ReportFormat::Json;
     FILE* progressOut = json ? stderr : stdout;
-    const BattleReport report = runner.Play(*player, {options.maxSeconds, options.speed},
+    const BattleReport report = runner.Play(player, {options.maxSeconds, options.speed},
                                             [progressOut](const BattleProgress& p) { PrintProgress(progressOut, p); });
     if (json) {
         std::printf("%s\n", ToJson(report).c_str());
     } else {
         std::fputs(ToText(report, runner.LastWallSeconds()).c_str(), stdout);
+        // A battle the time limit cut short: where the orcs that kept it open stand.
+        if (report.result == "Open") {
+            for (const StandingOrc& orc : watch.Standing()) std::printf("  orc %s\n", Describe(orc).c_str());
+        }
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // person would. It never calls the game's handlers; what it looks at it reads from the game
 // through the view (see each player for what).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,9 +32,10 @@ public:
     bool AnswersLostPanel() const override { return false; }
 };
 
-// "idle" or "basic"; nullptr for any other name.
-std::unique_ptr<Player> MakePlayer(const std::string& name);
-// The names MakePlayer knows, for messages: "idle|basic".
+// "idle", "basic" or "random"; nullptr for any other name. `seed` feeds the players that draw
+// (random), apart from the game's own random source.
+std::unique_ptr<Player> MakePlayer(const std::string& name, std::uint64_t seed = 1);
+// The names MakePlayer knows, for messages: "idle|basic|random".
 std::string PlayerNames();
 
 } // namespace gw::sim

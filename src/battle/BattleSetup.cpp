@@ -190,11 +190,7 @@ void CanvasUI::ResetSharedScenery()
 void CanvasUI::BeginBattle()
 {
     // The battle camera of the new stage back at the pose it had at start-up.
-    if (Camera* camera = GetCamera()) {
-        if (auto pose = dicCamData.find(Ref<Camera>(camera)); pose != dicCamData.end()) {
-            camera->transform().SetPositionAndRotation(pose->second.vector3, pose->second.quaternion);
-        }
-    }
+    RestoreCameraPose();
     if (Button* revive = btRevive.Get()) revive->interactable = true;
     if (GameSpeed* speed = scene().services.Get<GameSpeed>()) speed->StartBattle();
     previousTime = Now();

@@ -202,6 +202,10 @@ public:
     // Entries of the per-stage lists at the stage of the current `level`; empty when absent.
     Camera* GetCamera() const;
     Vector3 GetCameraPosition() const;
+    // The battle camera of the current stage back at the pose of the start-up snapshot; a camera
+    // without one keeps its pose. Battle set-up, and the joystick's way back (a double tap on its
+    // knob, the Home key).
+    void RestoreCameraPose();
     Gate* GetGate() const;
     CapsuleCollider* GetCapsuleCollider() const;
 

@@ -1,4 +1,5 @@
-// The camera joystick: the drag into a command, and the command into the stage camera's move.
+// The camera joystick: the drag into a command, and the command into the stage camera's move; the
+// way back to the start pose.
 #include "powers/Joystick.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include "battle/CanvasUI.h"
 #include "battle/LevelTable.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/Input.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GameSpeed.h"
@@ -34,6 +36,24 @@ constexpr float CoastSpeed = 20;
 void Joystick::Start()
 {
     if (const Image* knob = imgMove.Get()) v3imgMovePosition = knob->transform().Position();
+}
+
+void Joystick::OnPointerDown(const PointerEvent& event)
+{
+    const Image* knob = imgMove.Get();
+    const RectTransform* knobRect = knob ? knob->GetComponent<RectTransform>() : nullptr;
+    if (!knobRect || !RectangleContainsScreenPoint(*knobRect, event.position)) return;
+    const double now = scene().GetClock().Now();
+    const bool second = lastKnobPressSeconds >= 0 && now - lastKnobPressSeconds <= DoubleTapSeconds;
+    // A third press starts a new pair.
+    lastKnobPressSeconds = second ? -1 : now;
+    if (second) GoBack();
+}
+
+void Joystick::GoBack()
+{
+    moveZ = 0;
+    if (CanvasUI* ui = canvasUI.Get()) ui->RestoreCameraPose();
 }
 
 void Joystick::OnDrag(const PointerEvent& event)
@@ -77,6 +97,7 @@ void Joystick::OnPointerUp(const PointerEvent& /*event*/)
 
 void Joystick::Tick(float gameDt)
 {
+    if (const Input* input = scene().services.Get<Input>(); input && input->KeyWentDown(Key::Home)) GoBack();
     const CanvasUI* ui = canvasUI.Get();
     if (!ui || moveZ == 0) return;
     // The camera follows the player's hand, not the battle's clock: a faster game ticks this more
@@ -148,6 +169,15 @@ void Joystick::Tick(float gameDt)
     }
     default:
         break;
+    }
+}
+
+void CanvasUI::RestoreCameraPose()
+{
+    Camera* camera = GetCamera();
+    if (!camera) return;
+    if (auto pose = dicCamData.find(Ref<Camera>(camera)); pose != dicCamData.end()) {
+        camera->transform().SetPositionAndRotation(pose->second.vector3, pose->second.quaternion);
     }
 }
 

@@ -5,6 +5,9 @@
 //
 // Axes: the joystick's own right, forward and up in world space. The canvas is a screen overlay, so
 // for an unrotated element these are the world x, z and y axes.
+//
+// The way back: two presses on the knob within DoubleTapSeconds of game time, or the Home key,
+// put the battle camera back at its start pose, as battle set-up does, and stop the command.
 
 #include "battle/TickedBehaviour.h"
 #include "platform/canvas/PointerHandler.h"
@@ -28,6 +31,9 @@ public:
     // the left on horizontal levels and upward on vertical ones.
     float moveZ = 0;
 
+    static constexpr double DoubleTapSeconds = 0.4;
+
+    void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
 
@@ -37,6 +43,9 @@ protected:
 private:
     // Moves the camera; it does not look at the pause: a command still held keeps moving it.
     void Tick(float deltaSeconds) override;
+    void GoBack();
+
+    double lastKnobPressSeconds = -1;   // scene clock; negative: none yet
 };
 
 } // namespace gw

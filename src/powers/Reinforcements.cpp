@@ -52,8 +52,6 @@ Warrior* StartUnit(CanvasUI& ui, const Ref<Warrior>& original, const Component* 
     return &unit;
 }
 
-void NoOrder(Warrior&) {}
-
 } // namespace
 
 void CanvasUI::CreateFrendly()
@@ -88,8 +86,11 @@ void CanvasUI::CreateFrendly()
 void CanvasUI::CreateFrendlyArcher()
 {
     if (levelValue == 1 || levelValue == 2) {
+        // Posted on the wall walk, they are on the walls as an archer placed there is: melee orcs
+        // cannot climb to them and would stand under the wall for ever chasing them, and from up
+        // there they shoot over the parapet, not into the wall at orcs right below it.
         for (const CapsuleCollider* marker : GroupMarkers(frendlyCapsuleCastleArcher, mageCapsuleCastle.Get())) {
-            StartUnit(*this, greenArcher, marker, NoOrder);
+            StartUnit(*this, greenArcher, marker, [](Warrior& unit) { unit.SetOnGate(true); });
         }
         SoundHorn(tent.Get(), clipHorn);
         return;

@@ -7,6 +7,7 @@
 
 #include "battle/CanvasUI.h"
 #include "platform/core/Scene.h"
+#include "powers/Gate.h"
 #include "units/EnemyWarrior.h"
 #include "units/TargetEnemyWarrior.h"
 #include "units/TargetWarrior.h"
@@ -16,7 +17,11 @@ namespace gw {
 
 namespace {
 
-constexpr float TowerBlindZ = 5;   // world units: a tower archer ignores orcs closer than this in z
+// World units: a tower archer ignores orcs closer than this to it along the castle's facing (the
+// gate's forward axis, world z where the castle faces z): they stand right under the tower. Taken
+// along world z on a castle that faces x, the band would run out across the field and blind the
+// towers to every orc in front of them.
+constexpr float TowerBlindMeters = 5;
 
 // Units are scene roots, whose world position is their local one: testing for a parent first spares
 // the two calls of Transform::Position() in the inner loop of every search.
@@ -80,11 +85,13 @@ TargetEnemyWarrior CanvasUI::FindEnemyWarrior(Warrior& warrior)
     EnemyWarrior* bestUnit = nullptr;
     const Vector3 from = PositionOf(warrior);
     const bool onTower = warrior.isOnGate && warrior.isOnTower;
+    const Gate* gate = onTower ? GetGate() : nullptr;
+    const Vector3 outwards = gate ? gate->transform().Forward() : Vector3::Forward();
     for (const Ref<EnemyWarrior>& entry : listEnemyWarrior) {
         EnemyWarrior* unit = entry.Get();
         if (!unit) continue;
         const Vector3 offset = PositionOf(*unit) - from;
-        if (onTower && std::fabs(offset.z) < TowerBlindZ) continue;
+        if (onTower && std::fabs(Vector3::Dot(offset, outwards)) < TowerBlindMeters) continue;
         // Asked again for every orc that got this far: asking can finish the seeker's order.
         const bool leashed = warrior.IsToTarget();
         if (best.Take(offset, leashed, fightDistance)) bestUnit = unit;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/canvas/Image.h"
@@ -257,4 +258,49 @@ TEST(CameraPose, TheNextBattleStartsFromThePoseRecordedAtStartUp)
     s.Level(2);
     ExpectNear(s.Cam().Position(), position, 0);
     EXPECT_LT(Quaternion::Angle(s.Cam().Rotation(), rotation), 1e-3f);
+}
+
+TEST(Joystick, ADoubleTapOnTheKnobOrTheHomeKeyPutsTheCameraBackAtItsStartPose)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Stick&)> act;
+        bool back;
+    };
+    const Vector2 besideTheKnob = StickCentre + Vector2{70, 0};   // on the stick, off its 80-pixel knob
+    const Case cases[] = {
+        {"a double tap on the knob", [](Stick& s) {
+             s.Tap(StickCentre);
+             s.Tap(StickCentre);
+         }, true},
+        {"two taps too far apart", [](Stick& s) {
+             s.Tap(StickCentre);
+             s.Run(0.5, Stick::FrameSeconds);
+             s.Tap(StickCentre);
+         }, false},
+        {"a double tap beside the knob", [&](Stick& s) {
+             s.Tap(besideTheKnob);
+             s.Tap(besideTheKnob);
+         }, false},
+        {"the Home key", [](Stick& s) {
+             s.input.PressKey(Key::Home);
+             s.Frame();
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stick s(5);
+        const Vector3 start = s.Cam().Position();
+        const Quaternion startRotation = s.Cam().Rotation();
+        s.Hold(5, 0.5);
+        s.joystick->moveZ = 0;
+        const Vector3 moved = s.Cam().Position();
+        ASSERT_GT(Vector3::Distance(moved, start), 10);
+        c.act(s);
+        ExpectNear(s.Cam().Position(), c.back ? start : moved);
+        if (c.back) {
+            EXPECT_NEAR(Quaternion::Dot(s.Cam().Rotation(), startRotation), 1, 1e-5f);
+        }
+        EXPECT_EQ(s.joystick->moveZ, 0);
+    }
 }

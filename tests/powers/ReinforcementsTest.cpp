@@ -149,15 +149,16 @@ TEST(FriendlyArchers, LevelsOneAndTwoPostArchersOnTheWallsAndLevelTenTurnsItsLin
         int level;
         std::size_t archers;
         bool holding;
+        bool onWalls;   // out of melee orcs' reach, as archers placed on the walls are
         Vector3 facing;
     };
     const Case cases[] = {
-        {1, 2, false, {0, 0, 1}},
-        {2, 2, false, {0, 0, 1}},
-        {10, 2, true, {1, 0, 0}},   // their markers face -x
-        {0, 0, false, {}},
-        {9, 0, false, {}},
-        {12, 0, false, {}},
+        {1, 2, false, true, {0, 0, 1}},
+        {2, 2, false, true, {0, 0, 1}},
+        {10, 2, true, false, {1, 0, 0}},   // on the ground; their markers face -x
+        {0, 0, false, false, {}},
+        {9, 0, false, false, {}},
+        {12, 0, false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -173,6 +174,7 @@ TEST(FriendlyArchers, LevelsOneAndTwoPostArchersOnTheWallsAndLevelTenTurnsItsLin
             ExpectNear(archer.transform().Position(), markers.at(i)->transform().Position());
             ExpectNear(archer.transform().Forward(), c.facing);
             EXPECT_EQ(archer.WaitTime.has_value(), c.holding);
+            EXPECT_EQ(archer.IsOnGate(), c.onWalls);
         }
         EXPECT_EQ(f.HornCalls(), c.level == 1 || c.level == 2 || c.level == 10 ? 1 : 0);
         EXPECT_TRUE(Field::KeepsItsClip(*f.ui->tent, *f.ui));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/canvas/HealthBar.h"
+#include "powers/Gate.h"
 #include "units/TargetEnemyWarrior.h"
 #include "units/TargetWarrior.h"
 #include "units/UnitFixture.h"
@@ -58,28 +59,32 @@ TEST(TargetSearch, WhichPlayerUnitsAnOrcMayPick)
     }
 }
 
-TEST(TargetSearch, ATowerArcherIgnoresOrcsWithinFiveUnitsOfItsZ)
+TEST(TargetSearch, ATowerArcherIgnoresOrcsWithinFiveUnitsOutFromItAlongTheCastlesFacing)
 {
     struct Case {
         const char* name;
         bool onTower;
-        float orcZ;
+        bool castleFacesX;   // the gate turned to face +x, as on the side-view stages
+        Vector3 orc;
         bool found;
     };
     const Case cases[] = {
-        {"tower, 4 along z", true, 4, false},
-        {"tower, 4 along z behind", true, -4, false},
-        {"tower, 6 along z", true, 6, true},
-        {"gate, 4 along z", false, 4, true},
+        {"tower, 4 along z", true, false, {20, 0, 4}, false},
+        {"tower, 4 along z behind", true, false, {20, 0, -4}, false},
+        {"tower, 6 along z", true, false, {20, 0, 6}, true},
+        {"gate, 4 along z", false, false, {20, 0, 4}, true},
+        {"castle facing x, tower, 20 out in front", true, true, {20, 0, 4}, true},
+        {"castle facing x, tower, 4 out", true, true, {4, 0, 20}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UnitFixture f;
+        if (c.castleFacesX) f.ui->GetGate()->transform().SetRotation(Quaternion::Euler(0, 90, 0));
         Warrior& archer = f.Place(*f.archer, {0, 8, 0}, [&](Warrior& w) {
             w.SetOnGate(true);
             w.SetOnTower(c.onTower);
         });
-        EnemyWarrior& orc = f.Spawn(*f.orc, {20, 0, c.orcZ});
+        EnemyWarrior& orc = f.Spawn(*f.orc, c.orc);
         EXPECT_EQ(f.ui->FindEnemyWarrior(archer).EnemyWarrior_ == Ref<EnemyWarrior>(orc), c.found);
     }
 }

@@ -38,6 +38,12 @@ public:
     virtual std::size_t VoiceCount() const = 0;
     // False for a device that makes no sound.
     virtual bool IsAudible() const = 0;
+    // Holds every voice that is playing where it is, as when the app goes to the background, and
+    // lets go of exactly those again: a voice paused on its own before stays paused. A device
+    // that plays nothing needs no more than not being ticked meanwhile (the silent one ages its
+    // voices only when ticked).
+    virtual void PauseAll() {}
+    virtual void ResumeAll() {}
 };
 
 } // namespace gw

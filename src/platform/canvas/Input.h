@@ -21,7 +21,7 @@ namespace gw {
 // Keys by what they mean on a keyboard: `Plus` is the + (or =) key and the keypad's +, `Digit1` the
 // 1 key above the letters or on the keypad, `W` the key that writes w on the player's layout.
 enum class Key {
-    Escape, Return, Space, F11, F12,
+    Escape, Return, Space, Home, F11, F12,
     LeftBracket, RightBracket, Plus, Minus,
     Digit1, Digit2, Digit3, Digit4,
     Left, Right, Up, Down, W, A, S, D,

@@ -32,14 +32,28 @@ private:
 
 Engine::Engine(Scene& sceneToRun) : scene(sceneToRun) {}
 
-void Engine::AddSystem(FrameSystem& system)
+void Engine::AddSystem(FrameSystem& system, WhileHeld whileHeld)
 {
-    if (std::find(systems.begin(), systems.end(), &system) == systems.end()) systems.push_back(&system);
+    const bool added = std::any_of(systems.begin(), systems.end(), [&](const System& s) { return s.system == &system; });
+    if (!added) systems.push_back({&system, whileHeld});
 }
 
 void Engine::RemoveSystem(FrameSystem& system)
 {
-    std::erase(systems, &system);
+    std::erase_if(systems, [&](const System& s) { return s.system == &system; });
+}
+
+int Engine::HeldFrame(float frameSeconds)
+{
+    for (const System& s : systems) {
+        if (s.whileHeld == WhileHeld::Runs) s.system->BeforeUpdate(frameSeconds);
+    }
+    for (const System& s : systems) {
+        if (s.whileHeld == WhileHeld::Runs) s.system->AfterUpdate(frameSeconds);
+    }
+    scene.FlushDestroyed();
+    if (phaseTimes) ++phaseTimes->frames;
+    return 0;
 }
 
 int Engine::Frame(double deltaSeconds)
@@ -52,9 +66,10 @@ int Engine::Frame(double deltaSeconds)
     Time& time = scene.time;
     time.deltaTime = frameSeconds;
     time.fixedDeltaTime = static_cast<float>(fixedStepSeconds);
-    time.time += frame;
     time.realtimeSinceStartup = static_cast<float>(scene.GetClock().Now() - scene.StartClockTime());
     ++time.frameCount;
+    if (holdScene) return HeldFrame(frameSeconds);
+    time.time += frame;
 
     // start-up of what awoke since the last frame
     PhaseClock phases(phaseTimes);
@@ -79,11 +94,11 @@ int Engine::Frame(double deltaSeconds)
     if (accumulator + StepTolerance >= fixedStepSeconds) accumulator = 0;
 
     // the frame proper: frame systems around the behaviours' Update
-    for (FrameSystem* system : systems) system->BeforeUpdate(frameSeconds);
+    for (const System& s : systems) s.system->BeforeUpdate(frameSeconds);
     phases.Split(&FramePhaseTimes::restSeconds);
     scene.Update(frameSeconds);
     phases.Split(&FramePhaseTimes::logicSeconds);
-    for (FrameSystem* system : systems) system->AfterUpdate(frameSeconds);
+    for (const System& s : systems) s.system->AfterUpdate(frameSeconds);
 
     // destruction
     scene.RunDelayedDestroys();

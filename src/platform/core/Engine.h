@@ -13,6 +13,11 @@
 //   - Update of every behaviour
 //   - frame systems' AfterUpdate (animation sampling, audio bookkeeping, for example)
 //   - delayed destroys that fell due, then the memory of everything destroyed is freed
+//
+// A held frame (holdScene: a full-screen video covers the app, which stands still as a phone's
+// does under one) runs only the frame systems that keep running while the scene is held, and
+// frees what was destroyed: no start-up, no fixed step, no Update, no delayed destroy, and the
+// game time stands still. The fixed steps owed are not made up afterwards.
 
 #include <vector>
 
@@ -39,6 +44,11 @@ public:
     virtual void DispatchContacts() = 0;
 };
 
+// Whether a frame system runs in held frames: services over the scene (pointer routing, the
+// advertisement networks and their video, the front end's overlays) do; the scene's own
+// machinery (its clips, its sounds' bookkeeping) stops with it.
+enum class WhileHeld { Runs, Stops };
+
 // A service that needs a slot in every frame besides the behaviours' hooks.
 class FrameSystem {
 public:
@@ -57,7 +67,7 @@ public:
 
     void SetPhysics(PhysicsStepper* physics) { physicsStepper = physics; }
     // Systems run in the order they were added. They must outlive the engine or be removed.
-    void AddSystem(FrameSystem& system);
+    void AddSystem(FrameSystem& system, WhileHeld whileHeld = WhileHeld::Runs);
     void RemoveSystem(FrameSystem& system);
 
     // Runs one frame of `deltaSeconds` (see the order above). Returns the number of fixed steps run.
@@ -71,11 +81,19 @@ public:
     int maxStepsPerFrame = DefaultMaxStepsPerFrame;
     double maxFrameSeconds = DefaultMaxFrameSeconds;
     FramePhaseTimes* phaseTimes = nullptr;   // not owned; may be empty
+    bool holdScene = false;                  // the next frames are held (see above)
 
 private:
     Scene& scene;
     PhysicsStepper* physicsStepper = nullptr;
-    std::vector<FrameSystem*> systems;
+    struct System {
+        FrameSystem* system;
+        WhileHeld whileHeld;
+    };
+    // Runs what is left of a frame of `frameSeconds` when the scene is held.
+    int HeldFrame(float frameSeconds);
+
+    std::vector<System> systems;
     double accumulator = 0;
 };
 

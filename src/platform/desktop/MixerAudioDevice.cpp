@@ -164,6 +164,22 @@ void MixerAudioDevice::Resume(VoiceId voice)
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
 }
 
+void MixerAudioDevice::PauseAll()
+{
+    if (!open) return;
+    for (int channel = 0; channel < static_cast<int>(channelSerial.size()); ++channel) {
+        if (!Mix_Playing(channel) || Mix_Paused(channel)) continue;
+        Mix_Pause(channel);
+        heldChannels.push_back(channel);
+    }
+}
+
+void MixerAudioDevice::ResumeAll()
+{
+    for (const int channel : heldChannels) Mix_Resume(channel);
+    heldChannels.clear();
+}
+
 void MixerAudioDevice::SetVolume(VoiceId voice, float volume)
 {
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixVolume(volume));

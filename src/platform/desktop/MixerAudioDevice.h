@@ -42,6 +42,8 @@ public:
     bool IsPlaying(VoiceId voice) const override;
     std::size_t VoiceCount() const override;
     bool IsAudible() const override { return open && !dummyDriver; }
+    void PauseAll() override;
+    void ResumeAll() override;
 
 private:
     // A clip converted to the device's format. Keyed by the clip's address; `clip` tells whether
@@ -67,6 +69,7 @@ private:
     std::vector<std::uint32_t> channelSerial;   // per mixer channel: serial of the voice started on it last
     std::uint32_t nextSerial = 1;
     bool reportedFull = false;
+    std::vector<int> heldChannels;   // paused by PauseAll, to resume by ResumeAll
 };
 
 // The game's device: SDL2_mixer on the sound card, or on SDL's dummy driver when there is no sound

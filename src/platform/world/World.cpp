@@ -3,7 +3,7 @@
 namespace gw {
 
 World::World(const WorldSetup& setup)
-    : clock(setup.clock), ads(setup.promotedPackageIds), writePoses(setup.writePoses)
+    : clock(setup.clock), ads(setup.promotedPackageIds), writePoses(setup.writePoses), sound(setup.audio)
 {
     scene.SetClock(clock);
     scene.services.Set<GameSpeed>(&speed);
@@ -20,8 +20,8 @@ World::World(const WorldSetup& setup)
     engine.AddSystem(queue);
     ads.AddTo(engine);
     engine.AddSystem(canvasInput);
-    engine.AddSystem(animation);
-    engine.AddSystem(setup.audio);
+    engine.AddSystem(animation, WhileHeld::Stops);
+    engine.AddSystem(setup.audio, WhileHeld::Stops);
 }
 
 World::~World()
@@ -31,8 +31,19 @@ World::~World()
 
 int World::Frame(double virtualSeconds)
 {
-    const int frames = speed.Current();   // a press of the speed button counts from the next one
-    const double seconds = clock.BeginFrame(virtualSeconds);
+    // A video opened or closed during the last frame holds or frees the scene from this one on.
+    const bool held = ads.overlay.IsOpen();
+    if (held != engine.holdScene) {
+        if (held) {
+            sound.PauseAll();
+        } else {
+            sound.ResumeAll();
+        }
+        engine.holdScene = held;
+    }
+    // A held scene has no game speed to run at: the video over it plays one frame a frame.
+    const int frames = held ? 1 : speed.Current();   // a press of the speed button counts from the next one
+    const double seconds = clock.BeginFrame(virtualSeconds, held);
     int steps = 0;
     for (int i = 0; i < frames; ++i) {
         if (i > 0) clock.BeginFollowingFrame(seconds);

@@ -11,7 +11,8 @@
 //   physics    made after the scene and destroyed before it; it registers itself as a service
 //   engine     steps the physics every fixed step and runs the frame systems in this order:
 //              main-thread queue, the two ad networks and their overlay, canvas pointer routing,
-//              the clip system, the audio device; systems the caller adds come after these
+//              the clip system, the audio device (these two stop while the scene is held);
+//              systems the caller adds come after these
 //   canvas     pointer routing reads the input and the screen
 // The caller's content (a scene built from files, a fixture) goes into `scene` once the World is
 // made; the caller's own frame systems must be removed from `engine` before they go, or outlive it.
@@ -20,6 +21,13 @@
 // input starts a new frame. Whatever the front end reported to `input` before the call belongs to
 // that frame. At a game speed above x1 (GameSpeed.h) the engine runs as many frames of that length
 // one after another; the input belongs to the first of them and the poses are written in the last.
+//
+// While the local networks' full-screen video is open the scene is held, as a phone's app is under
+// a full-screen video: its behaviours, physics and clips do not run, its clock stands still (its
+// timers take up where they stood) and its sounds are paused; the video, the networks, their
+// reports and the pointer routing go on. A video opened during a frame holds the scene from the
+// next frame on, and one closed during a frame frees it from the next. A held frame runs once,
+// whatever the game speed.
 
 #include <string>
 #include <vector>
@@ -78,6 +86,7 @@ public:
 
 private:
     bool writePoses;
+    AudioDevice& sound;   // the setup's, paused while the scene is held
 };
 
 } // namespace gw

@@ -71,3 +71,61 @@ TEST(Engine, TimeFollowsTheClampedFrameAndTheClock)
     EXPECT_FLOAT_EQ(scene.time.realtimeSinceStartup, 0.5f);
     EXPECT_EQ(scene.time.frameCount, 1);
 }
+
+namespace {
+
+class UpdateCounter : public Behaviour {
+public:
+    int updates = 0;
+
+protected:
+    void Update(float) override { ++updates; }
+};
+
+struct CountingSystem : FrameSystem {
+    int before = 0;
+    int after = 0;
+    void BeforeUpdate(float) override { ++before; }
+    void AfterUpdate(float) override { ++after; }
+};
+
+} // namespace
+
+TEST(Engine, AHeldFrameRunsOnlyTheSystemsThatRunWhileHeldAndFreesTheDestroyed)
+{
+    Scene scene;
+    Engine engine(scene);
+    FakePhysics physics;
+    engine.SetPhysics(&physics);
+    CountingSystem service;
+    CountingSystem sceneMachinery;
+    engine.AddSystem(service);
+    engine.AddSystem(sceneMachinery, WhileHeld::Stops);
+    GameObject& object = scene.CreateObject();
+    StepCounter& steps = object.AddComponent<StepCounter>();
+    UpdateCounter& updates = object.AddComponent<UpdateCounter>();
+    GameObject& doomed = scene.CreateObject();
+    const Ref<GameObject> late = scene.CreateObject();
+    scene.Destroy(*late.Get(), 0.1f);
+    engine.Frame(0.02);
+    ASSERT_EQ(steps.fixedSteps, 1);
+
+    engine.holdScene = true;
+    scene.Destroy(doomed);
+    for (int i = 0; i < 10; ++i) engine.Frame(0.02);
+    EXPECT_EQ(steps.fixedSteps, 1);
+    EXPECT_EQ(updates.updates, 1);
+    EXPECT_EQ(physics.steps, 1);
+    EXPECT_EQ(service.before, 11);
+    EXPECT_EQ(service.after, 11);
+    EXPECT_EQ(sceneMachinery.before, 1);
+    EXPECT_EQ(sceneMachinery.after, 1);
+    EXPECT_DOUBLE_EQ(scene.time.time, 0.02);   // game time stands still: the delayed destroy waits
+    EXPECT_TRUE(late);
+
+    engine.holdScene = false;
+    engine.Frame(0.02);
+    EXPECT_EQ(steps.fixedSteps, 2);
+    EXPECT_EQ(updates.updates, 2);
+    EXPECT_EQ(sceneMachinery.before, 2);
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,16 @@ TEST(FrameClock, AVirtualFrameMovesTheClockByItsLengthAndTheFirstRealFrameLastsN
     person.BeginFollowingFrame(100);
     EXPECT_GE(person.Now(), before + 100);
     EXPECT_LT(person.Now(), before + 101);
+}
+
+TEST(FrameClock, AHeldFrameHasItsLengthButTheClockStandsStillThroughIt)
+{
+    FrameClock script(ClockKind::Virtual);
+    script.BeginFrame(0.25);
+    EXPECT_EQ(script.BeginFrame(0.5, true), 0.5);
+    EXPECT_EQ(script.Now(), 0.25);
+    script.BeginFrame(0.25);
+    EXPECT_EQ(script.Now(), 0.5);
 }
 
 } // namespace
