@@ -123,9 +123,9 @@ void RosterGrid::File(Member& member)
         Lay();   // walked out of the extent: files this member too
         return;
     } else {
-        std::vector<int>& list = cells[static_cast<std::size_t>(cell)];
+        std::vector<Entry>& list = cells[static_cast<std::size_t>(cell)];
         member.slot = static_cast<int>(list.size());
-        list.push_back(member.index);
+        list.push_back({p, member.index});
         ++filed;
     }
     member.cell = heard ? cell : -1;
@@ -134,10 +134,10 @@ void RosterGrid::File(Member& member)
 void RosterGrid::Unfile(Member& member)
 {
     if (member.cell >= 0) {
-        std::vector<int>& list = cells[static_cast<std::size_t>(member.cell)];
-        const int last = list.back();
+        std::vector<Entry>& list = cells[static_cast<std::size_t>(member.cell)];
+        const Entry last = list.back();
         list[static_cast<std::size_t>(member.slot)] = last;
-        members[static_cast<std::size_t>(last)].slot = member.slot;
+        members[static_cast<std::size_t>(last.index)].slot = member.slot;
         list.pop_back();
         member.cell = -1;
         --filed;
@@ -158,9 +158,11 @@ void RosterGrid::Refile()
             walkers.insert(std::upper_bound(walkers.begin(), walkers.end(), member.index), member.index);
         }
         int cell = -1;
-        if (unit && member.cell >= 0 && !unit->gameObject().Parent() &&
-            CellOf(unit->transform().LocalPosition(), cell) && cell == member.cell) {
-            member.dirty = false;   // still in its cell
+        const Vector3 p = unit ? unit->transform().LocalPosition() : Vector3();
+        if (unit && member.cell >= 0 && !unit->gameObject().Parent() && std::isfinite(p.x) && std::isfinite(p.z) &&
+            CellOf(p, cell) && cell == member.cell) {
+            cells[static_cast<std::size_t>(cell)][static_cast<std::size_t>(member.slot)].at = p;   // same cell
+            member.dirty = false;
             continue;
         }
         Unfile(member);

@@ -61,9 +61,10 @@ public:
     // The live unit of a member, or null.
     BaseWarrior* Live(const Member& member) const;
 
-    // Calls visit(member) for the members that may lie within `bound()` of `from` in the ground
-    // plane, nearest cells first: every unfiled member first, then ring after ring of cells while
-    // the nearest point of the next ring is not beyond bound(), which visit may lower as it goes.
+    // Calls visit(member, at) for the members that may lie within `bound()` of `from` in the ground
+    // plane, nearest cells first: every unfiled member first (`at` null), then ring after ring of
+    // cells while the nearest point of the next ring is not beyond bound(), which visit may lower as
+    // it goes. For a filed member `at` is where it stands now, to the bit its transform's.
     template <class Visit, class Bound>
     void ForEachNear(Vector3 from, Visit&& visit, Bound&& bound) const;
 
@@ -101,7 +102,11 @@ private:
     std::vector<int> unfiled;      // parented members
     std::vector<int> dirtyList;
     // Cells over the extent [x0, x0 + width) x [z0, z0 + depth), in cells, row by row along x.
-    std::vector<std::vector<int>> cells;
+    struct Entry {
+        Vector3 at;                // the member's local position, as of its last move
+        int index = 0;
+    };
+    std::vector<std::vector<Entry>> cells;
     int x0 = 0, z0 = 0, width = 0, depth = 0;
     int filed = 0;                 // members in cells
 };
@@ -109,13 +114,13 @@ private:
 template <class Visit, class Bound>
 void RosterGrid::ForEachNear(Vector3 from, Visit&& visit, Bound&& bound) const
 {
-    for (int index : unfiled) visit(members[static_cast<std::size_t>(index)]);
+    for (int index : unfiled) visit(members[static_cast<std::size_t>(index)], nullptr);
     if (cells.empty()) return;
     const float fx = from.x / CellMeters, fz = from.z / CellMeters;
     if (!(std::fabs(fx) < 1e6f && std::fabs(fz) < 1e6f)) {
         // A seeker off any field: every filed member, one by one.
-        for (const Member& member : members) {
-            if (member.cell >= 0) visit(member);
+        for (const std::vector<Entry>& cell : cells) {
+            for (const Entry& entry : cell) visit(members[static_cast<std::size_t>(entry.index)], &entry.at);
         }
         return;
     }
@@ -136,7 +141,9 @@ void RosterGrid::ForEachNear(Vector3 from, Visit&& visit, Bound&& bound) const
                 for (const Member& member : members) {
                     if (member.cell < 0) continue;
                     const int x = member.cell % width + x0, z = member.cell / width + z0;
-                    if (std::abs(x - cx) >= ring || std::abs(z - cz) >= ring) visit(member);
+                    if (std::abs(x - cx) >= ring || std::abs(z - cz) >= ring) {
+                        visit(member, &cells[static_cast<std::size_t>(member.cell)][static_cast<std::size_t>(member.slot)].at);
+                    }
                 }
                 return;
             }
@@ -145,9 +152,9 @@ void RosterGrid::ForEachNear(Vector3 from, Visit&& visit, Bound&& bound) const
             const bool edgeColumn = x == cx - ring || x == cx + ring;
             for (int z = cz - ring; z <= cz + ring; z += edgeColumn ? 1 : 2 * ring) {
                 if (z >= z0 && z < z0 + depth) {
-                    const std::vector<int>& cell = cells[static_cast<std::size_t>((z - z0) * width + (x - x0))];
+                    const std::vector<Entry>& cell = cells[static_cast<std::size_t>((z - z0) * width + (x - x0))];
                     left -= static_cast<int>(cell.size());
-                    for (int index : cell) visit(members[static_cast<std::size_t>(index)]);
+                    for (const Entry& entry : cell) visit(members[static_cast<std::size_t>(entry.index)], &entry.at);
                 }
                 if (ring == 0) break;
             }

@@ -26,6 +26,9 @@ struct Best {
     int index = std::numeric_limits<int>::max();          // in the roster
     BaseWarrior* unit = nullptr;
 
+    // Whether a candidate at `offset` is surely beaten, whatever its roster place and leash.
+    bool CannotWin(Vector3 offset) const { return std::sqrt(targets::SquaredLength(offset)) > distance; }
+
     void Consider(BaseWarrior& candidate, int rosterIndex, Vector3 offset, bool leashed, float leash)
     {
         const float d = std::sqrt(targets::SquaredLength(offset));
@@ -61,8 +64,10 @@ TargetWarrior CanvasUI::FindWarrior(EnemyWarrior& enemyWarrior)
     }
     warriorGrid.ForEachNear(
         from,
-        [&](const RosterGrid::Member& member) {
+        [&](const RosterGrid::Member& member, const Vector3* at) {
             if (member.walker) return;
+            // Where a filed member stands is known without asking it: only one that may win is.
+            if (at && best.CannotWin(*at - from)) return;
             auto* unit = static_cast<Warrior*>(warriorGrid.Live(member));
             if (!unit || !visible(*unit)) return;
             best.Consider(*unit, member.index, targets::PositionOf(*unit) - from, false, fightDistance);
@@ -88,7 +93,9 @@ TargetEnemyWarrior CanvasUI::FindEnemyWarrior(Warrior& warrior)
     bool asked = false, leashed = false;
     enemyGrid.ForEachNear(
         from,
-        [&](const RosterGrid::Member& member) {
+        [&](const RosterGrid::Member& member, const Vector3* at) {
+            // Once the seeker has been asked, a filed orc that cannot win is passed over unasked.
+            if (at && asked && best.CannotWin(*at - from)) return;
             auto* unit = static_cast<EnemyWarrior*>(enemyGrid.Live(member));
             if (!unit) return;
             const Vector3 offset = targets::PositionOf(*unit) - from;
