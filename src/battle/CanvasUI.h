@@ -30,6 +30,7 @@
 #include "platform/core/Ref.h"
 #include "platform/persistence/GameData.h"
 #include "powers/CamData.h"
+#include "units/RosterGrid.h"
 
 namespace gw {
 
@@ -99,6 +100,9 @@ public:
     // ---- rosters, templates and live copies -----------------------------------------------------
     std::vector<Ref<EnemyWarrior>> listEnemyWarrior;
     std::vector<Ref<Warrior>> listWarrior;
+    // The two rosters by where their units stand, for the target searches; kept up by them.
+    RosterGrid warriorGrid;
+    RosterGrid enemyGrid;
     std::vector<Ref<EnemyWarrior>> listFirstEnemyWarrior;
     std::vector<Ref<Warrior>> listFirstWarrior;
     Ref<Warrior> greenCalavary;
@@ -210,8 +214,9 @@ public:
     CapsuleCollider* GetCapsuleCollider() const;
 
     // ---- units: target search, castle damage, attack-sound pacing (units/) ----------------------
-    // The nearest opponent a unit should fight: a linear scan of the other side's roster in roster
-    // order, where only a strictly nearer unit replaces the best one (the earliest of equals wins).
+    // The nearest opponent a unit should fight: what a linear scan of the other side's roster in
+    // roster order gives, where only a strictly nearer unit replaces the best one (the earliest of
+    // equals wins); found through the rosters' grids.
     TargetWarrior FindWarrior(EnemyWarrior& enemyWarrior);
     TargetEnemyWarrior FindEnemyWarrior(Warrior& warrior);
     // Takes a Warrior or an EnemyWarrior out of its roster (the first occurrence); anything else,

@@ -1,15 +1,16 @@
 // The nearest-opponent searches over the two rosters, the removal of dying units and the castle's
-// damage. Every unit asks once per tick: a full linear scan of the other roster, no spatial index
-// and nothing kept between searches, so the work per tick grows with the product of the rosters.
+// damage. Every unit asks once per tick; each search looks at the units around the seeker in the
+// roster's grid (RosterGrid.h) and gives what the linear scan in roster order gives (TargetScan.h).
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "battle/CanvasUI.h"
 #include "platform/core/Scene.h"
-#include "powers/Gate.h"
 #include "units/EnemyWarrior.h"
+#include "units/RosterGrid.h"
 #include "units/TargetEnemyWarrior.h"
+#include "units/TargetScan.h"
 #include "units/TargetWarrior.h"
 #include "units/Warrior.h"
 
@@ -17,40 +18,26 @@ namespace gw {
 
 namespace {
 
-// World units: a tower archer ignores orcs closer than this to it along the castle's facing (the
-// gate's forward axis, world z where the castle faces z): they stand right under the tower. Taken
-// along world z on a castle that faces x, the band would run out across the field and blind the
-// towers to every orc in front of them.
-constexpr float TowerBlindMeters = 5;
-
-// Units are scene roots, whose world position is their local one: testing for a parent first spares
-// the two calls of Transform::Position() in the inner loop of every search.
-Vector3 PositionOf(const Component& unit)
-{
-    const Transform& t = unit.transform();
-    return unit.gameObject().Parent() ? t.Position() : t.LocalPosition();
-}
-
-// The best candidate so far of one search. Only a strictly smaller distance replaces it, so the
-// earliest of equals stays. Distances are the same floats as Vector3::Distance gives; the square
-// root is taken only when the squared distance does not already rule a candidate out (a correctly
-// rounded square root never decreases, so a squared distance at or above the best one cannot give
-// a smaller distance).
-struct Nearest {
+// The best candidate so far of a search that meets candidates out of roster order: the linear scan's
+// winner is the eligible candidate of the smallest distance, the earliest in the roster among equals,
+// which this keeps whatever the order they come in.
+struct Best {
     float distance = std::numeric_limits<float>::max();   // world units
-    float squared = std::numeric_limits<float>::infinity();
+    int index = std::numeric_limits<int>::max();          // in the roster
+    BaseWarrior* unit = nullptr;
 
-    // Takes the candidate at `offset` from the seeker when it is nearer and, if `leashed`, within
-    // `leash`.
-    bool Take(Vector3 offset, bool leashed, float leash)
+    // Whether a candidate at `offset` is surely beaten, whatever its roster place and leash.
+    bool CannotWin(Vector3 offset) const { return std::sqrt(targets::SquaredLength(offset)) > distance; }
+
+    void Consider(BaseWarrior& candidate, int rosterIndex, Vector3 offset, bool leashed, float leash)
     {
-        const float s = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
-        if (s >= squared) return false;
-        const float d = std::sqrt(s);
-        if (!(d < distance) || (leashed && !(d < leash))) return false;
-        distance = d;
-        squared = s;
-        return true;
+        const float d = std::sqrt(targets::SquaredLength(offset));
+        if (leashed && !(d < leash)) return;
+        if (d < distance || (d == distance && rosterIndex < index)) {
+            distance = d;
+            index = rosterIndex;
+            unit = &candidate;
+        }
     }
 };
 
@@ -58,46 +45,71 @@ struct Nearest {
 
 TargetWarrior CanvasUI::FindWarrior(EnemyWarrior& enemyWarrior)
 {
-    Nearest best;
-    Warrior* bestUnit = nullptr;
-    const Vector3 from = PositionOf(enemyWarrior);
+    if (listWarrior.size() < targets::GridFromUnits) return targets::ScanForWarrior(listWarrior, enemyWarrior, fightDistance);
+    warriorGrid.Sync(listWarrior);
+    Best best;
+    const Vector3 from = targets::PositionOf(enemyWarrior);
     const bool seekerIsArcher = enemyWarrior.IsArcher();
-    for (const Ref<Warrior>& entry : listWarrior) {
-        Warrior* unit = entry.Get();
-        if (!unit) continue;
-        // Units in a walk-only phase are invisible; only archers reach units on the walls.
-        if (unit->isOnlyWalk) continue;
-        if (unit->isOnGate && !seekerIsArcher) continue;
-        const Vector3 offset = PositionOf(*unit) - from;
-        // Asked of every unit that got this far, in roster order: asking can finish its order.
+    // Units in a walk-only phase are invisible; only archers reach units on the walls.
+    const auto visible = [&](const Warrior& unit) { return !unit.isOnlyWalk && (!unit.isOnGate || seekerIsArcher); };
+    // Units with a walk order are asked, every one that is visible, in roster order, wherever it
+    // stands: asking can finish an order that later members of the roster share. The others answer
+    // no without a side effect, so they are left unasked.
+    for (int index : warriorGrid.Walkers()) {
+        auto* unit = static_cast<Warrior*>(warriorGrid.Live(warriorGrid.At(index)));
+        if (!unit || !visible(*unit)) continue;
+        const Vector3 offset = targets::PositionOf(*unit) - from;
         const bool leashed = unit->IsToTarget();
-        if (best.Take(offset, leashed, fightDistance)) bestUnit = unit;
+        best.Consider(*unit, index, offset, leashed, fightDistance);
     }
+    warriorGrid.ForEachNear(
+        from,
+        [&](const RosterGrid::Member& member, const Vector3* at) {
+            if (member.walker) return;
+            // Where a filed member stands is known without asking it: only one that may win is.
+            if (at && best.CannotWin(*at - from)) return;
+            auto* unit = static_cast<Warrior*>(warriorGrid.Live(member));
+            if (!unit || !visible(*unit)) return;
+            best.Consider(*unit, member.index, targets::PositionOf(*unit) - from, false, fightDistance);
+        },
+        [&] { return best.distance; });
     TargetWarrior found;
-    found.Warrior_ = bestUnit;
+    found.Warrior_ = static_cast<Warrior*>(best.unit);
     found.Distance = best.distance;
     return found;
 }
 
 TargetEnemyWarrior CanvasUI::FindEnemyWarrior(Warrior& warrior)
 {
-    Nearest best;
-    EnemyWarrior* bestUnit = nullptr;
-    const Vector3 from = PositionOf(warrior);
-    const bool onTower = warrior.isOnGate && warrior.isOnTower;
-    const Gate* gate = onTower ? GetGate() : nullptr;
-    const Vector3 outwards = gate ? gate->transform().Forward() : Vector3::Forward();
-    for (const Ref<EnemyWarrior>& entry : listEnemyWarrior) {
-        EnemyWarrior* unit = entry.Get();
-        if (!unit) continue;
-        const Vector3 offset = PositionOf(*unit) - from;
-        if (onTower && std::fabs(Vector3::Dot(offset, outwards)) < TowerBlindMeters) continue;
-        // Asked again for every orc that got this far: asking can finish the seeker's order.
-        const bool leashed = warrior.IsToTarget();
-        if (best.Take(offset, leashed, fightDistance)) bestUnit = unit;
+    if (listEnemyWarrior.size() < targets::GridFromUnits) {
+        return targets::ScanForEnemyWarrior(listEnemyWarrior, warrior, fightDistance, GetGate());
     }
+    enemyGrid.Sync(listEnemyWarrior);
+    Best best;
+    const Vector3 from = targets::PositionOf(warrior);
+    const bool onTower = warrior.isOnGate && warrior.isOnTower;
+    const Vector3 facing = targets::CastleFacing(onTower ? GetGate() : nullptr);
+    // The seeker is asked once the first orc passes the tower filter: asking again gives the same
+    // answer, as nothing else touches its order meanwhile.
+    bool asked = false, leashed = false;
+    enemyGrid.ForEachNear(
+        from,
+        [&](const RosterGrid::Member& member, const Vector3* at) {
+            // Once the seeker has been asked, a filed orc that cannot win is passed over unasked.
+            if (at && asked && best.CannotWin(*at - from)) return;
+            auto* unit = static_cast<EnemyWarrior*>(enemyGrid.Live(member));
+            if (!unit) return;
+            const Vector3 offset = targets::PositionOf(*unit) - from;
+            if (onTower && targets::RightUnderTower(offset, facing)) return;
+            if (!asked) {
+                leashed = warrior.IsToTarget();
+                asked = true;
+            }
+            best.Consider(*unit, member.index, offset, leashed, fightDistance);
+        },
+        [&] { return leashed ? std::min(best.distance, fightDistance) : best.distance; });
     TargetEnemyWarrior found;
-    found.EnemyWarrior_ = bestUnit;
+    found.EnemyWarrior_ = static_cast<EnemyWarrior*>(best.unit);
     found.Distance = best.distance;
     return found;
 }

@@ -96,6 +96,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays)
         transform().SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                                    divide(worldScale.z, parentScale.z)});
     }
+    transform().Moved();
     owner->RefreshActivation(*this);
 }
 

@@ -14,6 +14,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q)
 {
     localPosition = p;
     SetLocalRotation(q);
+    Moved();
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const
@@ -45,6 +46,7 @@ void Transform::SetPosition(Vector3 worldPosition)
 {
     const Transform* parent = Parent();
     localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    Moved();
 }
 
 void Transform::SetRotation(Quaternion worldRotation)

@@ -9,15 +9,35 @@ namespace gw {
 
 enum class Space { Self, World };
 
+// Told when a transform's position may have changed: its local position was written or its parent
+// changed. A parent's own moves are not passed on to its children.
+class MoveListener {
+public:
+    virtual void Moved(Transform& transform) = 0;
+
+protected:
+    ~MoveListener() = default;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
-    Transform(const Transform&) = default;
+    // A copy has no listener of its own.
+    Transform(const Transform& other)
+        : Component(other), localPosition(other.localPosition), localRotation(other.localRotation),
+          localScale(other.localScale)
+    {
+    }
+    Transform& operator=(const Transform&) = delete;
 
     Vector3 LocalPosition() const { return localPosition; }
     Quaternion LocalRotation() const { return localRotation; }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalPosition(Vector3 p) { localPosition = p; }
+    void SetLocalPosition(Vector3 p)
+    {
+        localPosition = p;
+        Moved();
+    }
     void SetLocalRotation(Quaternion q) { localRotation = q.Normalized(); }
     void SetLocalScale(Vector3 s) { localScale = s; }
     void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
@@ -60,7 +80,16 @@ public:
 
     Transform* Parent() const;
 
+    // One listener at most; null to stop. Whoever sets one clears it before it goes away.
+    void SetMoveListener(MoveListener* listener) { moveListener = listener; }
+    MoveListener* GetMoveListener() const { return moveListener; }
+    void Moved()
+    {
+        if (moveListener) moveListener->Moved(*this);
+    }
+
 private:
+    MoveListener* moveListener = nullptr;
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();

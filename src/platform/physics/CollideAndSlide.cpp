@@ -64,16 +64,21 @@ ControllerMove SolveMove(const ControllerQueries& world, const SlideCapsule& cap
 {
     ControllerMove move;
     const Vector3 sideways(motion.x, 0, motion.z);
+    // A grounded controller whose move rises no more than a step walks: a unit tilted toward higher
+    // ground runs along its own forward, and following the ground takes care of the height. Swept up
+    // as a jump, it would skip the snap, miss the ground by millimetres and fall on the next move.
+    const float step = std::max(capsule.stepOffset, 0.0f);
+    if (wasGrounded && motion.y > 0 && motion.y <= step) motion.y = 0;
     float rise = 0;
     if (sideways.SqrMagnitude() > MinMoveMeters * MinMoveMeters) {
-        if (wasGrounded) rise = std::max(capsule.stepOffset, 0.0f);
+        if (wasGrounded) rise = step;
         centre.y = centre.y + rise;
         centre = Slide(world, capsule, centre, sideways, move.flags, true);
     }
     if (motion.y > MinMoveMeters) centre = Slide(world, capsule, centre, Vector3(0, motion.y, 0), move.flags, false);
 
     const float drop = rise + std::max(-motion.y, 0.0f);
-    const float snap = wasGrounded && motion.y <= 0 ? std::max(capsule.stepOffset, 0.0f) : 0.0f;
+    const float snap = wasGrounded && motion.y <= 0 ? step : 0.0f;
     move.grounded = Settle(world, capsule, centre, drop, snap, wasGrounded, move.flags);
     move.centre = centre;
     return move;

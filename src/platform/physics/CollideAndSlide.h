@@ -12,7 +12,8 @@
 //                  edge met by the capsule's rim (what counts is the face there, not the contact
 //                  normal), so sliding climbs neither. Of a triangle mesh only the steep triangles
 //                  are swept (MeshWallDegrees).
-//   upward part    if any: a sweep up
+//   upward part    if any: a sweep up. A grounded controller's move that rises no more than
+//                  stepOffset has none: it walks, and the settling puts it on the ground
 //   settling       down by the rise plus the downward part of the motion; a controller that was
 //                  grounded may go on by up to stepOffset more to follow the ground down (walking
 //                  downhill stays grounded; walking off a ledge higher than that falls). Grounded
