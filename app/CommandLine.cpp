@@ -121,7 +121,13 @@ std::string HelpText()
            "  --arrows N        with --level, arrows in flight over the field, as --units\n"
            "  --help            show this text\n"
            "\n"
-           "Keys: F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder, Escape back.\n";
+           "Keys in a battle:\n"
+           "  1 2 3 4           choose the heavy warrior, archer, cavalry or elf\n"
+           "  arrows, W A S D   move the camera as the joystick does on that battlefield\n"
+           "  mouse wheel       the same, where the joystick goes up and down (levels 8 to 13)\n"
+           "  Space             pause and resume\n"
+           "  ] or +, [ or -    game speed faster, slower\n"
+           "  F11 or Alt+Enter  fullscreen;  F12 screenshot to the pictures folder;  Escape back\n";
 }
 
 } // namespace gw::app

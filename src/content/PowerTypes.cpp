@@ -1,4 +1,4 @@
-// Markers of where warriors may stand, the placement preview, the unit-kind buttons, the joystick, the tutorial hands and
+// Markers of where warriors may stand, the placement preview, the unit-kind buttons and their keys, the joystick, the tutorial hands and
 // screen effects, and the powers' pieces: fire cubes, the moving water, the boulders and the elf
 // camera. Fields the code sets at start-up or while playing (the fire rectangle, the boulder's body,
 // the elf camera's animator) are not content.
@@ -9,6 +9,7 @@
 #include "platform/canvas/Text.h"
 #include "platform/loading/TypeRegistry.h"
 #include "powers/ArcherTower.h"
+#include "powers/BattleKeys.h"
 #include "powers/BTWarrior.h"
 #include "powers/CubeFire.h"
 #include "powers/ElfCameraCS.h"
@@ -34,6 +35,10 @@ void RegisterPowerTypes(TypeRegistry& types)
     types.Register<BTWarrior>("BTWarrior");
     types.Register<HandClick>("HandClick").Field("sprites", &HandClick::sprites).Field("image", &HandClick::image);
     types.Register<Joystick>("Joystick").Field("imgMove", &Joystick::imgMove).Field("canvasUI", &Joystick::canvasUI);
+    types.Register<BattleKeys>("BattleKeys")
+        .Field("canvasUI", &BattleKeys::canvasUI)
+        .Field("joystick", &BattleKeys::joystick)
+        .Field("hint", &BattleKeys::hint);
     types.Register<PanelAlphaCode>("PanelAlphaCode");
     types.Register<PlacementPreview>("PlacementPreview")
         .Field("canvasUI", &PlacementPreview::canvasUI)
