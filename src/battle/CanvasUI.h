@@ -85,6 +85,7 @@ public:
     bool isMageAudioPause = false;
     bool isRevive = true;
     int createWarriorIndex = 0;
+    int wavesSent = 0;   // waves released in this battle, for the wave card; nothing reads it
     float fightDistance = 60;
     GameData gameData;
     std::vector<LevelData> listLevelData;
