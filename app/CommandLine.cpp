@@ -42,6 +42,24 @@ struct Reader {
                 std::string(*text) + "'";
         return false;
     }
+    // "F:X,Y"
+    bool Step(std::string_view flag, bool click, std::vector<PointerStep>& out)
+    {
+        const auto text = Value(flag);
+        if (!text) return false;
+        const std::size_t colon = text->find(':');
+        const std::size_t comma = text->find(',');
+        PointerStep step{.click = click};
+        if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
+            !ParseNumber(text->substr(0, colon), 0, step.frame) ||
+            !ParseNumber(text->substr(colon + 1, comma - colon - 1), 0, step.x) ||
+            !ParseNumber(text->substr(comma + 1), 0, step.y)) {
+            error = std::string(flag) + " needs FRAME:X,Y, not '" + std::string(*text) + "'";
+            return false;
+        }
+        out.push_back(step);
+        return true;
+    }
     bool Text(std::string_view flag, std::string& out)
     {
         const auto text = Value(flag);
@@ -88,6 +106,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
                 error = "--game-speed needs 1, 2 or 3, not '" + std::to_string(*options.gameSpeed) + "'";
                 ok = false;
             }
+        } else if (flag == "--hover" || flag == "--click") {
+            ok = r.Step(flag, flag == "--click", options.pointerSteps);
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, options.screenshot);
         } else if (flag == "--data-dir") {
@@ -119,6 +139,8 @@ std::string HelpText()
            "  --units N         with --level, a crowd of the game's units standing on that\n"
            "                    battlefield, for benchmarks\n"
            "  --arrows N        with --level, arrows in flight over the field, as --units\n"
+           "  --hover F:X,Y     (scripted runs) at frame F move the mouse to window point X,Y\n"
+           "  --click F:X,Y     (scripted runs) at frame F click there; both may repeat\n"
            "  --help            show this text\n"
            "\n"
            "Keys in a battle:\n"

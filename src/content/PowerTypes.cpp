@@ -43,7 +43,8 @@ void RegisterPowerTypes(TypeRegistry& types)
     types.Register<PlacementPreview>("PlacementPreview")
         .Field("canvasUI", &PlacementPreview::canvasUI)
         .Field("box", &PlacementPreview::box)
-        .Field("reason", &PlacementPreview::reason);
+        .Field("reason", &PlacementPreview::reason)
+        .Field("marker", &PlacementPreview::marker);
     types.Register<ImgLeftRight>("ImgLeftRight");
     types.Register<CubeFire>("CubeFire").Field("canvasUI", &CubeFire::canvasUI);
     types.Register<WaterTrap>("WaterTrap").Field("canvasUI", &WaterTrap::canvasUI);

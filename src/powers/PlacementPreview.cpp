@@ -148,8 +148,10 @@ void PlacementPreview::ShowReason(const std::string& line, Color colour)
 {
     Image* backing = box.Get();
     Text* text = reason.Get();
+    Image* ring = marker.Get();
     const bool shown = !line.empty() && showing;
     if (backing) backing->gameObject().SetActive(shown);
+    if (ring) ring->gameObject().SetActive(shown);
     if (!shown || !backing || !text) return;
     text->text = line;
     text->color = colour;
@@ -165,6 +167,11 @@ void PlacementPreview::ShowReason(const std::string& line, Color colour)
     const auto corners = rect->WorldCorners();
     const float width = corners[2].x - corners[0].x;
     const Vector3 foot = camera->WorldToScreenPoint(showing->spot.point);
+    if (ring) {
+        ring->color = colour.WithAlpha(ring->color.a);
+        Transform& r = ring->transform();
+        r.SetPosition({foot.x, foot.y, r.Position().z});
+    }
     float x = foot.x + ReasonGapPixels;
     if (x + width > static_cast<float>(screen->Width())) x = foot.x - ReasonGapPixels - width;
     const float y = std::clamp(foot.y, 0.0f, static_cast<float>(screen->Height()));

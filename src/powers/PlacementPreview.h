@@ -36,6 +36,9 @@ public:
     Ref<CanvasUI> canvasUI;
     Ref<Image> box;     // the reason's backing, moved beside the figure; may be empty
     Ref<Text> reason;   // one line inside `box`; may be empty
+    // A ring drawn round the figure's foot, tinted as the line: far away a figure is a few pixels
+    // tall. May be empty.
+    Ref<Image> marker;
 
     // What the preview shows this frame: nothing, or a spot with the verdict for it. A spot without
     // a marker is ground where nothing may stand.
