@@ -16,6 +16,7 @@ namespace {
 constexpr int MaxFrames = 10'000'000;
 constexpr int MaxCrowdUnits = 2'000;
 constexpr int MaxCrowdArrows = 10'000;
+constexpr int MaxWindowPoint = 100'000;   // pixels: far beyond any window
 
 template <class T>
 bool ParseNumber(std::string_view text, T minimum, T maximum, T& out)
@@ -51,6 +52,24 @@ struct Reader {
         error = std::string(flag) + " needs a whole number from " + std::to_string(minimum) + " to " +
                 std::to_string(maximum) + ", not '" + std::string(*text) + "'";
         return false;
+    }
+    // "F:X,Y"
+    bool Step(std::string_view flag, bool click, std::vector<PointerStep>& out)
+    {
+        const auto text = Value(flag);
+        if (!text) return false;
+        const std::size_t colon = text->find(':');
+        const std::size_t comma = text->find(',');
+        PointerStep step{.click = click};
+        if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon ||
+            !ParseNumber(text->substr(0, colon), 0, MaxFrames, step.frame) ||
+            !ParseNumber(text->substr(colon + 1, comma - colon - 1), 0, MaxWindowPoint, step.x) ||
+            !ParseNumber(text->substr(comma + 1), 0, MaxWindowPoint, step.y)) {
+            error = std::string(flag) + " needs FRAME:X,Y, not '" + std::string(*text) + "'";
+            return false;
+        }
+        out.push_back(step);
+        return true;
     }
     // An empty name would mean some other file: the working folder, or the player's own data.
     bool Text(std::string_view flag, const char* what, std::string& out)
@@ -99,6 +118,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             ok = Optional(r, flag, 0, MaxCrowdArrows, options.arrows);
         } else if (flag == "--game-speed") {
             ok = Optional(r, flag, GameSpeed::Slowest, GameSpeed::Fastest, options.gameSpeed);
+        } else if (flag == "--hover" || flag == "--click") {
+            ok = r.Step(flag, flag == "--click", options.pointerSteps);
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, "a file name", options.screenshot);
         } else if (flag == "--data-dir") {
@@ -130,9 +151,17 @@ std::string HelpText()
            "  --units N         with --level, a crowd of up to 2000 of the game's units standing on\n"
            "                    that battlefield, for benchmarks\n"
            "  --arrows N        with --level, up to 10000 arrows in flight over the field, as --units\n"
+           "  --hover F:X,Y     (scripted runs) at frame F move the mouse to window point X,Y\n"
+           "  --click F:X,Y     (scripted runs) at frame F click there; both may repeat\n"
            "  --help            show this text\n"
            "\n"
-           "Keys: F11 or Alt+Enter fullscreen, F12 screenshot to the pictures folder, Escape back.\n";
+           "Keys in a battle:\n"
+           "  1 2 3 4           choose the heavy warrior, archer, cavalry or elf\n"
+           "  arrows, W A S D   move the camera as the joystick does on that battlefield\n"
+           "  mouse wheel       the same, where the joystick goes up and down (levels 8 to 13)\n"
+           "  Space             pause and resume\n"
+           "  ] or +, [ or -    game speed faster, slower\n"
+           "  F11 or Alt+Enter  fullscreen;  F12 screenshot to the pictures folder;  Escape back\n";
 }
 
 } // namespace gw::app

@@ -4,8 +4,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gw::app {
+
+// A pointer action of a scripted run, at the start of shown frame `frame` (0 is the first), at a
+// window point (pixels from the top-left corner, as a screenshot shows them).
+struct PointerStep {
+    int frame = 0;
+    int x = 0;
+    int y = 0;
+    bool click = false;   // a press and a release; otherwise the mouse only moves there
+};
 
 struct Options {
     std::optional<int> level;          // --level L: start that level; without it the menu shows
@@ -20,6 +30,9 @@ struct Options {
     std::optional<int> units;
     std::optional<int> arrows;
     std::optional<int> gameSpeed;      // --game-speed 1|2|3: the speed every battle starts at
+    // --hover F:X,Y and --click F:X,Y, for scripted runs: the mouse moves there (and clicks) at
+    // shown frame F, in the order given.
+    std::vector<PointerStep> pointerSteps;
     bool help = false;                 // --help, -h
 
     // Run by a script rather than a person: no message boxes, no vsync, frames of exactly 1/60 s.

@@ -224,12 +224,32 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
     SDL_GetWindowSize(s.window, &windowW, &windowH);
     const Vector2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleAction(events.Apply(event, world.input, world.screen, windowSize), hooks);
+    while (SDL_PollEvent(&event)) {
+        // A script that drives the pointer owns it: where the display's own pointer rests must not count.
+        if (!options.pointerSteps.empty() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                                              event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL)) {
+            continue;
+        }
+        HandleAction(events.Apply(event, world.input, world.screen, windowSize), hooks);
+    }
 
     // The surface follows the window (a minimised one reports no area and is kept)
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     world.screen.SetSize(w, h);
+
+    // A script's pointer, as if the mouse had done it
+    for (const PointerStep& step : options.pointerSteps) {
+        if (step.frame != shownFrames) continue;
+        const Vector2 point = world.screen.FromWindowPoint({static_cast<float>(step.x), static_cast<float>(step.y)}, windowSize);
+        world.input.SetPointerHovers(true);
+        world.input.MoveTo(point);
+        if (step.click) {
+            world.input.Press(point);
+            world.input.Release(point);
+        }
+    }
+    ++shownFrames;
 
     // The frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
     world.Frame(ScriptedFrameSeconds);

@@ -70,6 +70,7 @@ private:
     std::unique_ptr<Session> session;
     bool quit = false;
     bool screenshotWanted = false;
+    int shownFrames = 0;   // frames run so far, for a script's pointer steps
     bool frameUnshown = false;   // drawn into the back buffer, shown at the next DrawFrame
     int startFailureCode = ExitFailure;   // set by Start with its failure
 };

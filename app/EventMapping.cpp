@@ -81,6 +81,9 @@ FrontEndAction EventMapping::Apply(const SDL_Event& event, Input& input, const S
         case SDL_WINDOWEVENT_CLOSE: return FrontEndAction::Quit;
         case SDL_WINDOWEVENT_FOCUS_LOST: return FrontEndAction::FocusLost;
         case SDL_WINDOWEVENT_SIZE_CHANGED: return FrontEndAction::Resized;
+        case SDL_WINDOWEVENT_LEAVE:
+            input.SetPointerHovers(false);
+            return FrontEndAction::None;
         default: return FrontEndAction::None;
         }
     case SDL_KEYDOWN: return Key(event.key, true, input);
@@ -100,11 +103,13 @@ FrontEndAction EventMapping::Apply(const SDL_Event& event, Input& input, const S
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.SetPointerHovers(true);
         input.MoveTo(screen.FromWindowPoint(WindowPoint(event.motion.x, event.motion.y), windowSize));
         break;
     case SDL_FINGERDOWN:
         if (fingerDown) break;   // a second finger never starts a second press
         fingerDown = true;
+        input.SetPointerHovers(false);
         finger = event.tfinger.fingerId;
         input.Press(screen.FromNormalizedPoint({event.tfinger.x, event.tfinger.y}));
         break;

@@ -194,6 +194,7 @@ void CanvasUI::BeginBattle()
     if (Button* revive = btRevive.Get()) revive->interactable = true;
     if (GameSpeed* speed = scene().services.Get<GameSpeed>()) speed->StartBattle();
     previousTime = Now();
+    wavesSent = 0;
     PlayRandomMsc();
     SetShown(elfCamera, false);
 }

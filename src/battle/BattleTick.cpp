@@ -123,6 +123,7 @@ void CanvasUI::RunWaves(double now)
     if (enemyGold >= 100 && now - *previousTime >= data.CreateWarriorTime + pauseTime) {
         pauseTime = 0;
         previousTime = now;
+        ++wavesSent;
         for (int i = 0; i < data.EnemyCount; ++i) CreateEnemyWarrior();
         gold += IncomeForLevel(levelValue);
         ShowGold();

@@ -30,6 +30,7 @@
 #include "platform/core/Ref.h"
 #include "platform/persistence/GameData.h"
 #include "powers/CamData.h"
+#include "powers/PlacementCheck.h"
 #include "units/RosterGrid.h"
 
 namespace gw {
@@ -85,6 +86,7 @@ public:
     bool isMageAudioPause = false;
     bool isRevive = true;
     int createWarriorIndex = 0;
+    int wavesSent = 0;   // waves released in this battle, for the wave card; nothing reads it
     float fightDistance = 60;
     GameData gameData;
     std::vector<LevelData> listLevelData;
@@ -284,6 +286,12 @@ public:
     // refusal cue on a spot the kind may not take or without the gold; nothing once there is a
     // result. `isOnGate` covers tower spots too.
     void CreateWarrior(Vector3 position, bool isOnGate, bool isNoArcher, bool isOnTower);
+    // What CreateWarrior would do with these flags for the selected kind; the placement preview
+    // asks the same, so it can never promise what the tap then refuses.
+    PlacementVerdict CheckPlacement(bool isOnGate, bool isNoArcher) const;
+    // The marker a tap at the screen point would resolve, through GetCamera(); empty when the ray
+    // hits nothing. An object whose first behaviour is no marker gives a spot without one.
+    std::optional<PlacementSpot> SpotAt(Vector2 screenPoint) const;
     // Presses that begin on the battle screen's own panels (not on a button or the joystick) come
     // here; their release is a tap on the battlefield.
     void OnPointerUp(const PointerEvent& event) override;

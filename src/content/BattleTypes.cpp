@@ -3,6 +3,7 @@
 #include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
 #include "battle/GameSpeedButton.h"
+#include "battle/WaveCard.h"
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "links/PnlTRX.h"
@@ -166,6 +167,10 @@ void RegisterBattleTypes(TypeRegistry& types)
         .Field("clipBattle", &C::clipBattle);
 
     // The battle screen's aids beyond the controller's own interface.
+    types.Register<WaveCard>("WaveCard")
+        .Field("canvasUI", &WaveCard::canvasUI)
+        .Field("text", &WaveCard::text)
+        .Field("kindNames", &WaveCard::kindNames);
     types.Register<GameSpeedButton>("GameSpeedButton")
         .Field("canvasUI", &GameSpeedButton::canvasUI)
         .Field("button", &GameSpeedButton::button)

@@ -1,4 +1,4 @@
-// Markers of where warriors may stand, the unit-kind buttons, the joystick, the tutorial hands and
+// Markers of where warriors may stand, the placement preview, the unit-kind buttons and their keys, the joystick, the tutorial hands and
 // screen effects, and the powers' pieces: fire cubes, the moving water, the boulders and the elf
 // camera. Fields the code sets at start-up or while playing (the fire rectangle, the boulder's body,
 // the elf camera's animator) are not content.
@@ -6,8 +6,10 @@
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
 #include "platform/loading/TypeRegistry.h"
 #include "powers/ArcherTower.h"
+#include "powers/BattleKeys.h"
 #include "powers/BTWarrior.h"
 #include "powers/CubeFire.h"
 #include "powers/ElfCameraCS.h"
@@ -16,6 +18,7 @@
 #include "powers/ImgLeftRight.h"
 #include "powers/Joystick.h"
 #include "powers/PanelAlphaCode.h"
+#include "powers/PlacementPreview.h"
 #include "powers/PlaneFloor.h"
 #include "powers/RockWater.h"
 #include "powers/TerrainT.h"
@@ -32,7 +35,16 @@ void RegisterPowerTypes(TypeRegistry& types)
     types.Register<BTWarrior>("BTWarrior");
     types.Register<HandClick>("HandClick").Field("sprites", &HandClick::sprites).Field("image", &HandClick::image);
     types.Register<Joystick>("Joystick").Field("imgMove", &Joystick::imgMove).Field("canvasUI", &Joystick::canvasUI);
+    types.Register<BattleKeys>("BattleKeys")
+        .Field("canvasUI", &BattleKeys::canvasUI)
+        .Field("joystick", &BattleKeys::joystick)
+        .Field("hint", &BattleKeys::hint);
     types.Register<PanelAlphaCode>("PanelAlphaCode");
+    types.Register<PlacementPreview>("PlacementPreview")
+        .Field("canvasUI", &PlacementPreview::canvasUI)
+        .Field("box", &PlacementPreview::box)
+        .Field("reason", &PlacementPreview::reason)
+        .Field("marker", &PlacementPreview::marker);
     types.Register<ImgLeftRight>("ImgLeftRight");
     types.Register<CubeFire>("CubeFire").Field("canvasUI", &CubeFire::canvasUI);
     types.Register<WaterTrap>("WaterTrap").Field("canvasUI", &WaterTrap::canvasUI);

@@ -62,17 +62,32 @@ void Joystick::OnDrag(const PointerEvent& event)
     if (!rect) return;
     const std::optional<Vector2> local = ScreenPointToLocalPointInRectangle(*rect, event.position);
     if (!local) return;
-    const CanvasUI* ui = canvasUI.Get();
-    const bool vertical = ui && ui->level() >= FirstVerticalLevel;
-    const float c = vertical ? local->y : local->x;
+    Steer(IsVertical() ? local->y : local->x);
+}
 
+bool Joystick::IsVertical() const
+{
+    const CanvasUI* ui = canvasUI.Get();
+    return ui && ui->level() >= FirstVerticalLevel;
+}
+
+float Joystick::HalfTravel() const
+{
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!rect) return 0;
+    return (IsVertical() ? rect->Size().y : rect->Size().x) * 0.5f;
+}
+
+void Joystick::Steer(float c, float rampShare)
+{
+    const bool vertical = IsVertical();
     // The knob travels along the one axis, within half the element's size of its centre. The size is
     // in the element's own units and the travel in world (screen) units: the same at a canvas scale
     // of 1.
     if (Image* knob = imgMove.Get()) {
         const std::size_t axis = vertical ? 1 : 0;
         const float centre = transform().Position()[axis];
-        const float half = (vertical ? rect->Size().y : rect->Size().x) * 0.5f;
+        const float half = HalfTravel();
         Vector3 position = knob->transform().Position();
         float moved = position[axis] + c;
         if (c > 0 && moved > centre + half) moved = centre + half;
@@ -82,14 +97,20 @@ void Joystick::OnDrag(const PointerEvent& event)
     }
 
     const bool rampUp = vertical ? c > 0 : c <= 0;
+    const float ramp = CommandRamp * rampShare;
     if (rampUp) {
-        moveZ = moveZ > 0 ? std::min(moveZ + CommandRamp, CommandLimit) : CommandStart;
+        moveZ = moveZ > 0 ? std::min(moveZ + ramp, CommandLimit) : CommandStart;
     } else {
-        moveZ = moveZ < 0 ? std::max(moveZ - CommandRamp, -CommandLimit) : -CommandStart;
+        moveZ = moveZ < 0 ? std::max(moveZ - ramp, -CommandLimit) : -CommandStart;
     }
 }
 
 void Joystick::OnPointerUp(const PointerEvent& /*event*/)
+{
+    LetGo();
+}
+
+void Joystick::LetGo()
 {
     if (Image* knob = imgMove.Get()) knob->transform().SetPosition(v3imgMovePosition);
     moveZ = 0;

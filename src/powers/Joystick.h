@@ -37,6 +37,17 @@ public:
     void OnDrag(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
 
+    // What a drag notification does with the pointer `c` units from the centre along the stage's
+    // axis (Vertical or not): the knob moves by c, the command ramps by `rampShare` of a
+    // notification's step. Keys and the mouse wheel push through it too.
+    void Steer(float c, float rampShare = 1);
+    // What the release does: the knob goes home, the command to 0.
+    void LetGo();
+    // Levels 7 to 12 push the knob up and down, the others sideways.
+    bool IsVertical() const;
+    // Half the element's size along that axis: the knob's travel either way.
+    float HalfTravel() const;
+
 protected:
     void Start() override;
 

@@ -119,66 +119,78 @@ void CanvasUI::OnPointerUp(const PointerEvent& event)
     }
 
     // What lies under the pointer where it was let go.
-    const Camera* camera = GetCamera();
-    const PhysicsWorld* physics = scene().services.Get<PhysicsWorld>();
-    if (!camera || !physics) return;
-    const std::optional<RaycastHit> hit = physics->Raycast(camera->ScreenPointToRay(event.position));
-    if (!hit || !hit->gameObject) return;
+    const std::optional<PlacementSpot> spot = SpotAt(event.position);
+    if (!spot || !spot->marker) return;
 
-    // The marker there; the tutorial advances on its own marker whatever comes next.
-    Behaviour* marker = FirstBehaviour(*hit->gameObject);
-    bool isOnGate = false;
-    bool isNoArcher = false;
-    bool isOnTower = false;
-    if (const auto* ground = dynamic_cast<const PlaneFloor*>(marker)) {
+    // The tutorial advances on its own marker whatever comes next.
+    if (const auto* ground = dynamic_cast<const PlaneFloor*>(spot->marker)) {
         if (HandClick* hand = imgHandClickSword.Get(); ground->kod == TutorialGroundCode && Shown(hand)) {
             hand->gameObject().SetActive(false);
             gameData.isCompleteLevel1 = true;
             Save(gameData);
         }
-        isNoArcher = ground->noArcher;
-    } else if (const auto* tower = dynamic_cast<const ArcherTower*>(marker)) {
+    } else if (const auto* tower = dynamic_cast<const ArcherTower*>(spot->marker)) {
         if (HandClick* hand = imgHandClickArcher.Get(); tower->kod == TutorialTowerCode && Shown(hand)) {
             hand->gameObject().SetActive(false);
             if (Image* arrow = imgArrowSelectSword.Get()) arrow->gameObject().SetActive(true);
         }
-        isOnGate = true;
-        isOnTower = true;
-    } else if (dynamic_cast<const Gate*>(marker)) {
-        isOnGate = true;
-    } else {
-        return;
     }
 
     // At the exact surface point.
-    CreateWarrior(hit->point, isOnGate, isNoArcher, isOnTower);
+    CreateWarrior(spot->point, spot->isOnGate, spot->isNoArcher, spot->isOnTower);
+}
+
+std::optional<PlacementSpot> CanvasUI::SpotAt(Vector2 screenPoint) const
+{
+    const Camera* camera = GetCamera();
+    const PhysicsWorld* physics = scene().services.Get<PhysicsWorld>();
+    if (!camera || !physics) return std::nullopt;
+    const std::optional<RaycastHit> hit = physics->Raycast(camera->ScreenPointToRay(screenPoint));
+    if (!hit || !hit->gameObject) return std::nullopt;
+
+    PlacementSpot spot;
+    spot.point = hit->point;
+    Behaviour* marker = FirstBehaviour(*hit->gameObject);
+    if (const auto* ground = dynamic_cast<const PlaneFloor*>(marker)) {
+        spot.isNoArcher = ground->noArcher;
+    } else if (dynamic_cast<const ArcherTower*>(marker)) {
+        spot.isOnGate = true;
+        spot.isOnTower = true;
+    } else if (dynamic_cast<const Gate*>(marker)) {
+        spot.isOnGate = true;
+    } else {
+        return spot;
+    }
+    spot.marker = marker;
+    return spot;
+}
+
+PlacementVerdict CanvasUI::CheckPlacement(bool isOnGate, bool isNoArcher) const
+{
+    if (result != EResult::Deafult) return PlacementVerdict::BattleOver;
+    const int kind = createWarriorIndex;
+    const bool isArcher = kind == Archer;
+    if (!isArcher && isOnGate) return PlacementVerdict::OnlyArchersThere;
+    if (isArcher && isNoArcher) return PlacementVerdict::OnlyMeleeThere;
+    if (kind < 0 || static_cast<std::size_t>(kind) >= GoldCost.size()) return PlacementVerdict::UnknownKind;
+    if (gold < GoldCost[static_cast<std::size_t>(kind)]) return PlacementVerdict::NeedsGold;
+    // A kind whose template is missing from the scene places nothing and costs nothing.
+    const bool hasTemplate = static_cast<std::size_t>(kind) < listFirstWarrior.size() &&
+                             listFirstWarrior[static_cast<std::size_t>(kind)].Get() != nullptr;
+    return hasTemplate ? PlacementVerdict::Place : PlacementVerdict::NoTemplate;
 }
 
 void CanvasUI::CreateWarrior(Vector3 position, bool isOnGate, bool isNoArcher, bool isOnTower)
 {
-    if (result != EResult::Deafult) return;
-    const int kind = createWarriorIndex;
-    const bool isArcher = kind == Archer;
-    if ((!isArcher && isOnGate) || (isArcher && isNoArcher)) {
-        RefusalCue();
-        return;
-    }
-    if (kind < 0 || static_cast<std::size_t>(kind) >= GoldCost.size()) return;
-    const int cost = GoldCost[static_cast<std::size_t>(kind)];
-    if (gold < cost) {
-        RefusalCue();
-        return;
-    }
-    // A kind whose template is missing from the scene places nothing and costs nothing.
-    const Warrior* original = static_cast<std::size_t>(kind) < listFirstWarrior.size()
-                                  ? listFirstWarrior[static_cast<std::size_t>(kind)].Get()
-                                  : nullptr;
-    if (!original) return;
+    const PlacementVerdict verdict = CheckPlacement(isOnGate, isNoArcher);
+    if (IsRefusal(verdict)) RefusalCue();
+    if (verdict != PlacementVerdict::Place) return;
 
-    gold -= cost;
+    const auto kind = static_cast<std::size_t>(createWarriorIndex);
+    gold -= GoldCost[kind];
     ShowGold();
     // Configured before it is activated, so its start-up sees where it stands.
-    Warrior& clone = scene().Instantiate(*original);
+    Warrior& clone = scene().Instantiate(*listFirstWarrior[kind].Get());
     clone.transform().SetPosition(position);
     clone.SetOnGate(isOnGate);
     clone.SetOnTower(isOnTower);

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden", "--level", "8", "--frames", "120", "--screenshot", "out.png", "--seed", "42",
-                          "--data-dir", "save", "--content", "c", "--units", "200", "--arrows", "0"};
+                          "--data-dir", "save", "--content", "c", "--units", "200", "--arrows", "0",
+                          "--hover", "5:640,470", "--click", "9:10,20"};
     Options o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -30,6 +31,12 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     EXPECT_EQ(o.contentFolder, "c");
     EXPECT_EQ(o.units, 200);
     EXPECT_EQ(o.arrows, 0);
+    ASSERT_EQ(o.pointerSteps.size(), 2u);
+    EXPECT_EQ(o.pointerSteps[0].frame, 5);
+    EXPECT_EQ(o.pointerSteps[0].x, 640);
+    EXPECT_EQ(o.pointerSteps[0].y, 470);
+    EXPECT_FALSE(o.pointerSteps[0].click);
+    EXPECT_TRUE(o.pointerSteps[1].click);
     EXPECT_TRUE(o.Unattended());
 
     struct Case {
@@ -56,6 +63,7 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
         {"empty data folder", {"--data-dir", ""}, "--data-dir needs a folder, not an empty value"},
         {"empty content folder", {"--content", ""}, "--content needs a folder, not an empty value"},
         {"empty screenshot", {"--screenshot", ""}, "--screenshot needs a file name, not an empty value"},
+        {"a pointer step without its frame", {"--click", "640,470"}, "--click needs FRAME:X,Y"},
         {"unknown flag", {"--fullscreen"}, "unknown option '--fullscreen'"},
     };
     for (const Case& c : bad) {
@@ -143,9 +151,17 @@ TEST(EventMapping, MouseAndFirstFingerDriveThePointerInScreenCoordinates)
     EXPECT_TRUE(input.PointerHeld());
     mapping.Apply(Mouse(SDL_MOUSEBUTTONUP, 10, 20), input, screen, window);
     EXPECT_FALSE(input.PointerHeld());
+    EXPECT_FALSE(input.PointerHovers()) << "only a mouse that moves over the window hovers";
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    mapping.Apply(motion, input, screen, window);
+    EXPECT_TRUE(input.PointerHovers());
 
     input.BeginFrame();
     mapping.Apply(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f), input, screen, window);
+    EXPECT_FALSE(input.PointerHovers()) << "a finger points only while it is down";
     mapping.Apply(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), input, screen, window);
     mapping.Apply(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f), input, screen, window);
     EXPECT_TRUE(input.PointerHeld()) << "a second finger neither presses nor lets go";

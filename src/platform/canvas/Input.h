@@ -45,10 +45,14 @@ public:
     void ReleaseKey(Key key);
     // Mouse-wheel notches since the last frame, positive away from the player.
     void Scroll(float notches) { scrolled += notches; }
+    // A mouse over the window points somewhere while no button is held; a lifted finger does not.
+    void SetPointerHovers(bool hovers) { hovering = hovers; }
 
     // Game side. The position is the last one reported, also while the pointer is up.
     Vector2 PointerPosition() const { return position; }
     bool PointerHeld() const { return held; }
+    // The position means a place on the screen also while the pointer is up (a mouse in the window).
+    bool PointerHovers() const { return hovering; }
     bool PointerPressedThisFrame() const;
     bool PointerReleasedThisFrame() const;
     // Where the current press began, or the last one if the pointer is up.
@@ -71,6 +75,7 @@ private:
     Vector2 position;
     Vector2 pressPosition;
     bool held = false;
+    bool hovering = false;
     std::vector<PointerTransition> transitions;
     std::array<KeyState, KeyCount> keys{};
     float scrolled = 0;

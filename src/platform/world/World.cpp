@@ -15,6 +15,7 @@ World::World(const WorldSetup& setup)
     scene.services.Set<MainThreadQueue>(&queue);
     scene.services.Set<RewardedAdNetwork>(&ads.rewarded);
     scene.services.Set<PlacementAdNetwork>(&ads.placements);
+    scene.services.Set<CanvasInput>(&canvasInput);
     animation.writePoses = setup.writePoses;
     engine.SetPhysics(&physics);
     engine.AddSystem(queue);

@@ -7,6 +7,8 @@
 //   services   the frame clock, the game speed, the screen, the input, the clip system, the main-thread queue and
 //              the local advertisement networks; with the caller's audio device and system
 //              services they are the scene's services before anything is made in it
+//              (the canvas's pointer routing, made with the scene, is one too, for what a press
+//              would reach)
 //   scene      made after every service it is registered with, and destroyed before any of them
 //   physics    made after the scene and destroyed before it; it registers itself as a service
 //   engine     steps the physics every fixed step and runs the frame systems in this order:
