@@ -17,11 +17,17 @@ struct RunResult {
     std::string output;   // standard output and error together
 };
 
-// Mesa's allocations outlive the leak checker's view (see the renderer's tests); without a display
-// the game is pointed at SDL's offscreen driver by name, which it accepts.
+// Under the sanitizers the leak checker watches the game, with its libraries kept loaded so that
+// Mesa's own blocks are not taken for ours (support/KeepLibrariesLoaded.cpp); a leak ends the run
+// with the checker's exit code. Without a display the game is pointed at SDL's offscreen driver by
+// name, which it accepts.
 inline RunResult RunGame(const std::string& arguments, const std::string& environment = "")
 {
+#ifdef GATEWARDEN_LEAK_CHECK_PRELOAD
+    std::string command = "LD_PRELOAD='" GATEWARDEN_LEAK_CHECK_PRELOAD "' ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ";
+#else
     std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
+#endif
     if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
     command += environment + " '" GATEWARDEN_EXE "' " + arguments + " 2>&1";
     RunResult result;
