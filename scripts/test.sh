@@ -28,3 +28,15 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+
+# The web page's browser test, when the web toolchain (Emscripten, Chromium) is installed; it is
+# not installed from here (scripts/web.sh does, and CI calls it first: .ci/run).
+if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+    echo "test: the web page's browser test (Emscripten and Chromium are installed)"
+    "$root/scripts/web.sh" --build-only
+    (cd "$root/web" && { [[ -d node_modules/puppeteer-core ]] || npm ci --no-audit --no-fund --silent; } &&
+        node browser-test.mjs "$root/build/web/site" "$root/build/web/browser-test")
+else
+    echo "test: SKIPPED the web page's browser test: Emscripten (emcc) or Chromium is not installed;" \
+        "scripts/web.sh --build-only installs them"
+fi

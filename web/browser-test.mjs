@@ -48,6 +48,7 @@ if (process.getuid?.() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
                                          defaultViewport: { width: 1280, height: 720, deviceScaleFactor: 1 } });
 const consoleErrors = [];
+let stage = "loading";
 try {
     const page = await browser.newPage();
     page.on("console", (message) => {
@@ -55,7 +56,7 @@ try {
         // The game's own error lines come through stderr, which Emscripten writes as warnings.
         if (message.type() === "error" || /^error: /.test(text)) consoleErrors.push(text);
     });
-    page.on("pageerror", (error) => consoleErrors.push(`${error}\n${error.stack || ""}`));
+    page.on("pageerror", (error) => consoleErrors.push(`[${stage}] ${error}\n${error.stack || ""}`));
     const state = () => page.evaluate(() => (typeof Module !== "undefined" && Module.calledRun && Module._gw_web_state)
         ? JSON.parse(UTF8ToString(Module._gw_web_state())) : { ready: false });
     async function waitFor(what, test, seconds) {
@@ -82,6 +83,7 @@ try {
     await frames(10);
     await page.screenshot({ path: join(out, "menu.png") });
 
+    stage = "battle";
     await page.mouse.click(s.trainingButton[0], s.trainingButton[1]);
     s = await waitFor("the training battle", (x) => x.inBattle, 30);
     check(s.level === -1, `the training level's button starts the training battle (level ${s.level})`);
@@ -115,12 +117,14 @@ try {
     console.log(`frame work in the training battle: median ${median(frameMs.work).toFixed(2)} ms, ` +
                 `mean ${mean(frameMs.work).toFixed(2)} ms; frame interval median ${median(frameMs.gaps).toFixed(2)} ms`);
 
+    stage = "saving";
     // Progress: a won training level saved in the page, then the page loaded again.
     const written = page.evaluate(() => new Promise((done) => {
         Module.gwOnSaved = () => done(Array.from(FS.readFile("/save/gm.dat")));
         Module._gw_web_save_won_level(-1);
     }));
     const bytes = await Promise.race([written, new Promise((_, no) => setTimeout(() => no(new Error("no write-back to IndexedDB")), 10000))]);
+    stage = "reloaded";
     await page.reload();
     s = await waitFor("the level menu after the reload", (x) => x.ready && x.trainingButton, 120);
     check(s.okLevel === 1 && s.maxLevel === 2, `the won training level is still there after a reload (completed ${s.okLevel}, unlocked ${s.maxLevel})`);
