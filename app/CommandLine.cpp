@@ -82,6 +82,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             ok = Optional(r, flag, 0, options.units);
         } else if (flag == "--arrows") {
             ok = Optional(r, flag, 0, options.arrows);
+        } else if (flag == "--game-speed") {
+            ok = Optional(r, flag, 1, options.gameSpeed);
+            if (ok && *options.gameSpeed > 3) {
+                error = "--game-speed needs 1, 2 or 3, not '" + std::to_string(*options.gameSpeed) + "'";
+                ok = false;
+            }
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, options.screenshot);
         } else if (flag == "--data-dir") {
@@ -107,6 +113,7 @@ std::string HelpText()
            "  --screenshot FILE write the last frame as a PNG file (with --frames: after N frames)\n"
            "  --seed S          seed the game's random numbers, to replay a battle\n"
            "  --data-dir DIR    keep saved progress in DIR instead of the user's data folder\n"
+           "  --game-speed N    start every battle at game speed N: 1 (default), 2 or 3\n"
            "  --bench-frames N  draw N frames as fast as possible and print frame-time percentiles\n"
            "  --content DIR     read the game's content from DIR\n"
            "  --units N         with --level, a crowd of the game's units standing on that\n"

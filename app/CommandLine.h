@@ -19,6 +19,7 @@ struct Options {
     // benchmarks.
     std::optional<int> units;
     std::optional<int> arrows;
+    std::optional<int> gameSpeed;      // --game-speed 1|2|3: the speed every battle starts at
     bool help = false;                 // --help, -h
 
     // Run by a script rather than a person: no message boxes, no vsync, frames of exactly 1/60 s.

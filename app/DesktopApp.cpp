@@ -181,6 +181,7 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     world.screen.SetSize(w, h);
     if (options.seed) world.scene.random.Seed(*options.seed);
+    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
     ConnectSystemOverlays(s);
     world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
 

@@ -16,6 +16,29 @@ std::optional<gw::Key> GameKey(SDL_Keycode code)
     case SDLK_SPACE: return gw::Key::Space;
     case SDLK_F11: return gw::Key::F11;
     case SDLK_F12: return gw::Key::F12;
+    case SDLK_LEFTBRACKET: return gw::Key::LeftBracket;
+    case SDLK_RIGHTBRACKET: return gw::Key::RightBracket;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return gw::Key::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return gw::Key::Minus;
+    case SDLK_1:
+    case SDLK_KP_1: return gw::Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2: return gw::Key::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3: return gw::Key::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4: return gw::Key::Digit4;
+    case SDLK_LEFT: return gw::Key::Left;
+    case SDLK_RIGHT: return gw::Key::Right;
+    case SDLK_UP: return gw::Key::Up;
+    case SDLK_DOWN: return gw::Key::Down;
+    case SDLK_w: return gw::Key::W;
+    case SDLK_a: return gw::Key::A;
+    case SDLK_s: return gw::Key::S;
+    case SDLK_d: return gw::Key::D;
     default: return std::nullopt;
     }
 }
@@ -69,6 +92,10 @@ FrontEndAction EventMapping::Apply(const SDL_Event& event, Input& input, const S
         } else {
             input.Release(screen.FromWindowPoint(WindowPoint(event.button.x, event.button.y), windowSize));
         }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        input.Scroll(static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y));
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;

@@ -11,12 +11,8 @@ namespace gw::sim {
 
 namespace {
 
-// The player's kinds by template name, with the price on their buttons.
-struct PlacedKind {
-    const char* templateName;
-    int cost;
-};
-constexpr std::array<PlacedKind, 4> PlacedKinds = {{{"heavy", 100}, {"archer", 120}, {"cavalry", 150}, {"elf", 160}}};
+// The template name of each unit kind, in the game's kind order: its clones carry the name.
+constexpr std::array<const char*, CanvasUI::UnitKindCount> KindTemplateNames = {"heavy", "archer", "cavalry", "elf"};
 
 struct Power {
     bool CanvasUI::*flag;
@@ -41,7 +37,7 @@ void BattleObserver::Begin(const CanvasUI& ui, std::uint64_t seed, double start)
     lastWaveStamp = ui.previousTime;
     orcsOnField.clear();
     warriorsSeen.clear();
-    for (const PlacedKind& kind : PlacedKinds) report.placed[kind.templateName] = 0;
+    for (const char* name : KindTemplateNames) report.placed[name] = 0;
     for (const Ref<EnemyWarrior>& orc : ui.listFirstEnemyWarrior) {
         if (!orc) continue;
         report.orcsSent[orc->gameObject().name] = 0;
@@ -77,10 +73,11 @@ void BattleObserver::Observe(const CanvasUI& ui)
     // Placed warriors are clones of the four kinds' templates; the powers' troops come free.
     for (const Ref<Warrior>& unit : ui.listWarrior) {
         if (!unit || !warriorsSeen.insert(unit).second) continue;
-        for (const PlacedKind& kind : PlacedKinds) {
-            if (unit->gameObject().name != kind.templateName) continue;
-            ++report.placed[kind.templateName];
-            report.goldSpent += kind.cost;
+        for (int kind = 0; kind < CanvasUI::UnitKindCount; ++kind) {
+            const char* name = KindTemplateNames[static_cast<std::size_t>(kind)];
+            if (unit->gameObject().name != name) continue;
+            ++report.placed[name];
+            report.goldSpent += CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
         }
     }
 

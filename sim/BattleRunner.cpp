@@ -110,6 +110,7 @@ BattleReport BattleRunner::Play(Player& player, const BattleLimits& limits,
     observer.Begin(ui, battleSeed, battleStartSeconds);
     player.BeginBattle(view);
     std::string outcome;
+    long shownFrames = 0;
     while (outcome.empty()) {
         const double battleSeconds = GameSeconds() - battleStartSeconds;
         if (battleSeconds >= limits.maxGameSeconds) {
@@ -119,9 +120,11 @@ BattleReport BattleRunner::Play(Player& player, const BattleLimits& limits,
         Frame(&player, battleSeconds);
         observer.Observe(ui);
         outcome = Outcome(player);
+        ++shownFrames;
 
+        // Wall time follows the shown frames: a faster game speed packs more game time into each.
         if (limits.speed > 0) {
-            const double due = (GameSeconds() - battleStartSeconds) / limits.speed;
+            const double due = static_cast<double>(shownFrames) * FrameSeconds / limits.speed;
             const double ahead = due - SecondsSince(wallStart);
             if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
         }

@@ -81,6 +81,7 @@ int Run(int argc, char** argv)
     gw::CanvasUI* ui = world.scene.FindObjectOfType<gw::CanvasUI>(true);
     if (!ui) return Refuse("the game's content has no battle controller", ExitBadInput);
 
+    world.speed.atBattleStart = options.gameSpeed;
     BattleRunner runner(world, *ui);
     const int level = *options.level;
     switch (runner.Start(level, options.seed)) {

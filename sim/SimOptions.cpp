@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "battle/LevelTable.h"
+#include "platform/core/GameSpeed.h"
 #include "sim/Player.h"
 
 namespace gw::sim {
@@ -30,7 +31,8 @@ bool ParseSimCommandLine(int argc, const char* const* argv, SimOptions& o, std::
             continue;
         }
         const bool known = flag == "--level" || flag == "--seed" || flag == "--player" || flag == "--speed" ||
-                           flag == "--max-seconds" || flag == "--data-dir" || flag == "--report" || flag == "--content";
+                           flag == "--game-speed" || flag == "--max-seconds" || flag == "--data-dir" || flag == "--report" ||
+                           flag == "--content";
         if (!known) {
             error = "unknown option '" + std::string(flag) + "'";
             return false;
@@ -61,6 +63,10 @@ bool ParseSimCommandLine(int argc, const char* const* argv, SimOptions& o, std::
             } else {
                 return bad("expected max or a number above 0 (times real time)");
             }
+        } else if (flag == "--game-speed") {
+            const bool inRange = ParseNumber(value, o.gameSpeed) && o.gameSpeed >= GameSpeed::Slowest &&
+                                 o.gameSpeed <= GameSpeed::Fastest;
+            if (!inRange) return bad("expected 1, 2 or 3");
         } else if (flag == "--max-seconds") {
             if (double t = 0; ParseNumber(value, t) && std::isfinite(t) && t > 0) {
                 o.maxSeconds = t;
@@ -102,6 +108,8 @@ std::string SimHelpText()
            "  --player NAME      idle: does nothing; basic: archers on the towers and the gate, melee\n"
            "                     warriors on the ground, every power, one revive (default basic)\n"
            "  --speed max|N      as fast as possible (default), or N times real time\n"
+           "  --game-speed 1|2|3 the battle's game speed, as the battle screen's x1/x2/x3 button sets\n"
+           "                     it (default 1); the player acts once per shown frame\n"
            "  --max-seconds T    game seconds before the battle is reported as Open (default 900)\n"
            "  --data-dir DIR     the progress file is DIR/gm.dat, read at start and written as the\n"
            "                     game writes it; default: a fresh folder of its own, removed after\n"

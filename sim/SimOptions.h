@@ -14,6 +14,7 @@ struct SimOptions {
     std::uint64_t seed = 1;       // --seed S
     std::string player = "basic"; // --player NAME
     double speed = 0;             // --speed max|N: 0 is max, else N times real time
+    int gameSpeed = 1;            // --game-speed 1|2|3: the battle's game speed, as the speed button sets it
     double maxSeconds = 900;      // --max-seconds T, game time
     std::string dataFolder;       // --data-dir DIR; empty: a fresh folder of its own, removed after
     ReportFormat report = ReportFormat::Text;   // --report text|json

@@ -6,6 +6,7 @@
 #include "platform/canvas/HealthBar.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/Text.h"
+#include "platform/core/GameSpeed.h"
 #include "platform/core/Scene.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
@@ -195,6 +196,7 @@ void CanvasUI::BeginBattle()
         }
     }
     if (Button* revive = btRevive.Get()) revive->interactable = true;
+    if (GameSpeed* speed = scene().services.Get<GameSpeed>()) speed->StartBattle();
     previousTime = Now();
     PlayRandomMsc();
     SetShown(elfCamera, false);

@@ -2,6 +2,7 @@
 // camera snapshot, the music player) are not content and cannot be set from a file.
 #include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
+#include "battle/GameSpeedButton.h"
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "links/PnlTRX.h"
@@ -163,6 +164,12 @@ void RegisterBattleTypes(TypeRegistry& types)
         .Field("clipIncorrect", &C::clipIncorrect)
         .Field("clipHorn", &C::clipHorn)
         .Field("clipBattle", &C::clipBattle);
+
+    // The battle screen's aids beyond the controller's own interface.
+    types.Register<GameSpeedButton>("GameSpeedButton")
+        .Field("canvasUI", &GameSpeedButton::canvasUI)
+        .Field("button", &GameSpeedButton::button)
+        .Field("label", &GameSpeedButton::label);
 }
 
 } // namespace gw

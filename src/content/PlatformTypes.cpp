@@ -4,6 +4,7 @@
 #include "content/ContentTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/canvas/BarBatch.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
@@ -121,6 +122,10 @@ void RegisterPlatformTypes(TypeRegistry& types)
                     {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
                     {"LowerRight", TextAnchor::LowerRight}});
         });
+
+    auto barBatch = types.Register<BarBatch>("BarBatch");
+    GraphicFields(barBatch);
+    barBatch.Field("backColor", &BarBatch::backColor).Field("borderPixels", &BarBatch::borderPixels);
 
     auto button = types.Register<Button>("Button");
     EnabledField(button);

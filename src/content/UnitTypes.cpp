@@ -4,10 +4,12 @@
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/canvas/BarBatch.h"
 #include "platform/scene3d/Camera.h"
 #include "units/Bow.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
+#include "units/UnitHealthBars.h"
 #include "units/Warrior.h"
 
 namespace gw {
@@ -46,6 +48,10 @@ void RegisterUnitTypes(TypeRegistry& types)
         .Field("canvasUI", &MageWarrior::canvasUI)
         .Field("tent", &MageWarrior::tent)
         .Field("camera", &MageWarrior::camera);
+
+    types.Register<UnitHealthBars>("UnitHealthBars")
+        .Field("canvasUI", &UnitHealthBars::canvasUI)
+        .Field("bars", &UnitHealthBars::bars);
 }
 
 } // namespace gw

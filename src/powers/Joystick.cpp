@@ -8,6 +8,8 @@
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GameSpeed.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
 
@@ -73,10 +75,14 @@ void Joystick::OnPointerUp(const PointerEvent& /*event*/)
     moveZ = 0;
 }
 
-void Joystick::Tick(float dt)
+void Joystick::Tick(float gameDt)
 {
     const CanvasUI* ui = canvasUI.Get();
     if (!ui || moveZ == 0) return;
+    // The camera follows the player's hand, not the battle's clock: a faster game ticks this more
+    // often per shown frame, and each tick moves it by its share, so it pans alike at every speed.
+    const GameSpeed* speed = scene().services.Get<GameSpeed>();
+    const float dt = speed ? gameDt / static_cast<float>(speed->Current()) : gameDt;
     Camera* camera = ui->GetCamera();
     const CapsuleCollider* endMarker = ui->GetCapsuleCollider();
     if (!camera || !endMarker) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/canvas/BarBatch.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/Image.h"
@@ -11,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/scene3d/Screen.h"
+#include "render/BarGeometry.h"
 #include "render/FillShape.h"
 #include "render/ShaderSources.h"
 #include "render/StreamBuffer.h"
@@ -87,6 +89,8 @@ void CanvasRenderer::AddCanvas(const Canvas& canvas)
             AddImage(*image, color, corners);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
             AddText(*text, color, corners, rect->Size());
+        } else if (const auto* bars = dynamic_cast<const BarBatch*>(item.graphic)) {
+            AddBars(*bars, color);
         }
     }
 }
@@ -119,6 +123,16 @@ void CanvasRenderer::AddImage(const Image& image, Color color, const Corners& co
         const Vector2 at = origin + across * p.x + up * p.y;
         Push(texture.name, {at.x, at.y, math::Lerp(u0, u1, p.x), math::Lerp(v0, v1, p.y), color.r, color.g, color.b,
                             color.a, 0});
+    }
+}
+
+void CanvasRenderer::AddBars(const BarBatch& bars, Color color)
+{
+    barPoints.clear();
+    AppendBarTriangles(bars, color, barPoints);
+    const GLuint white = textures.White().name;
+    for (const ColouredPoint& p : barPoints) {
+        Push(white, {p.at.x, p.at.y, 0.5f, 0.5f, p.color.r, p.color.g, p.color.b, p.color.a, 0});
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Draws every active canvas of the Screen over the scene, in the Screen's canvas order and each
-// canvas's drawing order (Canvas.h): images with their sprites, fills and tints, texts, all with
+// canvas's drawing order (Canvas.h): images with their sprites, fills and tints, texts, bar batches, all with
 // their canvas groups' alpha. Geometry follows the elements' world corners, so rotated and scaled
 // elements draw as they are laid out. Everything of one frame goes into one vertex stream, drawn
 // in runs that share a texture: a screen of buttons and labels costs a handful of draws.
@@ -11,6 +11,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
+#include "render/BarGeometry.h"
 #include "render/FontAtlas.h"
 #include "render/GlContext.h"
 #include "render/ShaderProgram.h"
@@ -18,6 +19,7 @@
 
 namespace gw {
 
+class BarBatch;
 class Canvas;
 class Image;
 class Screen;
@@ -51,6 +53,7 @@ private:
     void AddCanvas(const Canvas& canvas);
     void AddImage(const Image& image, Color color, const Corners& corners);
     void AddText(const Text& text, Color color, const Corners& corners, Vector2 rectSize);
+    void AddBars(const BarBatch& bars, Color color);
     void Push(GLuint texture, const Vertex& v);
     void Flush(int width, int height);
 
@@ -65,6 +68,7 @@ private:
     std::size_t capacity = 0;   // vertices the buffer holds
     std::vector<Vertex> vertices;
     std::vector<Run> runs;
+    std::vector<ColouredPoint> barPoints;   // kept between frames for its capacity
     int drawCalls = 0;
 };
 

@@ -9,31 +9,11 @@
 #include <set>
 #include <string>
 
-#include "GameProcess.h"
-#include "platform/persistence/GameData.h"
-#include "platform/persistence/ProgressFile.h"
+#include "GameShots.h"
 
 namespace {
 
-using gw::testing::LoadPicture;
 using gw::testing::Picture;
-using gw::testing::RunGame;
-using gw::testing::RunResult;
-
-std::filesystem::path ShotFolder() { return std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stages"; }
-
-// Every level open, none completed, the tutorial done: what a player who got this far has.
-std::filesystem::path UnlockedDataFolder(const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    gw::GameData data;
-    data.maxLevel = 14;
-    data.isCompleteLevel1 = true;
-    EXPECT_TRUE(gw::SaveProgress((folder / gw::ProgressFileName).string(), data));
-    return folder;
-}
 
 std::size_t DistinctColours(const Picture& picture, int x0, int y0, int x1, int y1)
 {
@@ -62,17 +42,7 @@ int BrightPixels(const Picture& picture, int x0, int y0, int x1, int y1)
 
 Picture Shoot(const std::string& name, const std::string& arguments)
 {
-    std::filesystem::create_directories(ShotFolder());
-    const std::filesystem::path shot = ShotFolder() / (name + ".png");
-    std::filesystem::remove(shot);
-    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + UnlockedDataFolder(name).string() +
-                                  "' --screenshot '" + shot.string() + "'");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    // The game's own log lines start with their level; the sound library's complaints do not.
-    EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;
-    Picture picture = LoadPicture(shot.string());
-    EXPECT_FALSE(picture.Empty()) << shot;
-    return picture;
+    return gw::testing::Shoot("stages", name, arguments);
 }
 
 struct StageCase {

@@ -218,6 +218,18 @@ TEST(Joystick, StageOneOrbitsTheEndMarkerAtOneSpeedWhateverTheCommand)
     }
 }
 
+TEST(Joystick, TheCameraPansAsFarPerShownFrameAtEveryGameSpeed)
+{
+    // The battle runs faster; the player's hand does not.
+    for (int speed : {1, 2, 3}) {
+        SCOPED_TRACE(speed);
+        Stick s(5);
+        s.speed.Set(speed);
+        s.Hold(2, 0.125);
+        ExpectNear(s.Cam().Position(), {300, 20, -22.5f});   // stage 3's travel along z at x1
+    }
+}
+
 TEST(Joystick, TicksPerFixedStepOnlyWhenTheControllerSaysSo)
 {
     for (bool fixed : {false, true}) {

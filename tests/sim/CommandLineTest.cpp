@@ -50,7 +50,7 @@ std::string Folder(const std::filesystem::path& scratch, const std::string& name
 TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden-sim", "--level", "-1", "--seed", "42", "--player", "idle", "--speed", "2.5",
-                          "--max-seconds", "30", "--data-dir", "d", "--report", "json", "--content", "c"};
+                          "--game-speed", "3", "--max-seconds", "30", "--data-dir", "d", "--report", "json", "--content", "c"};
     sim::SimOptions o;
     std::string error;
     ASSERT_TRUE(sim::ParseSimCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -58,6 +58,7 @@ TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.player, "idle");
     EXPECT_EQ(o.speed, 2.5);
+    EXPECT_EQ(o.gameSpeed, 3);
     EXPECT_EQ(o.maxSeconds, 30);
     EXPECT_EQ(o.dataFolder, "d");
     EXPECT_EQ(o.report, sim::ReportFormat::Json);
@@ -73,6 +74,8 @@ TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
         {{"--level", "2x"}, "--level '2x'"},
         {{"--level", "0", "--speed", "0"}, "--speed '0'"},
         {{"--level", "0", "--speed", "fast"}, "--speed 'fast'"},
+        {{"--level", "0", "--game-speed", "4"}, "--game-speed '4'"},
+        {{"--level", "0", "--game-speed", "0"}, "--game-speed '0'"},
         {{"--level", "0", "--player", "expert"}, "idle|basic"},
         {{"--level", "0", "--report", "xml"}, "text or json"},
         {{"--level", "0", "--max-seconds", "-5"}, "--max-seconds"},
@@ -113,7 +116,8 @@ TEST(SimProgram, RefusesWhatTheGameRefusesWithItsOwnExitStatus)
     }
     const SimRun help = RunSim(scratch, "--help");
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--level", "--seed", "--player", "--speed", "--max-seconds", "--data-dir", "--report"}) {
+    for (const char* flag : {"--level", "--seed", "--player", "--speed", "--game-speed", "--max-seconds", "--data-dir",
+                             "--report"}) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     }
 }

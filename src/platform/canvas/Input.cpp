@@ -8,6 +8,7 @@ void Input::BeginFrame()
 {
     transitions.clear();
     for (KeyState& key : keys) key.wentDown = false;
+    scrolled = 0;
 }
 
 void Input::Press(Vector2 screenPoint)

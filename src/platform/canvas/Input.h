@@ -18,8 +18,15 @@
 
 namespace gw {
 
-enum class Key { Escape, Return, Space, F11, F12 };
-constexpr std::size_t KeyCount = static_cast<std::size_t>(Key::F12) + 1;
+// Keys by what they mean on a keyboard: `Plus` is the + (or =) key and the keypad's +, `Digit1` the
+// 1 key above the letters or on the keypad, `W` the key that writes w on the player's layout.
+enum class Key {
+    Escape, Return, Space, F11, F12,
+    LeftBracket, RightBracket, Plus, Minus,
+    Digit1, Digit2, Digit3, Digit4,
+    Left, Right, Up, Down, W, A, S, D,
+};
+constexpr std::size_t KeyCount = static_cast<std::size_t>(Key::D) + 1;
 
 struct PointerTransition {
     bool pressed;                  // true: went down; false: went up
@@ -36,6 +43,8 @@ public:
     // Auto-repeat may be forwarded: only a key that was up goes down.
     void PressKey(Key key);
     void ReleaseKey(Key key);
+    // Mouse-wheel notches since the last frame, positive away from the player.
+    void Scroll(float notches) { scrolled += notches; }
 
     // Game side. The position is the last one reported, also while the pointer is up.
     Vector2 PointerPosition() const { return position; }
@@ -50,6 +59,7 @@ public:
 
     bool KeyWentDown(Key key) const { return keys[Index(key)].wentDown; }
     bool KeyHeld(Key key) const { return keys[Index(key)].held; }
+    float ScrollThisFrame() const { return scrolled; }
 
 private:
     struct KeyState {
@@ -63,6 +73,7 @@ private:
     bool held = false;
     std::vector<PointerTransition> transitions;
     std::array<KeyState, KeyCount> keys{};
+    float scrolled = 0;
 };
 
 } // namespace gw

@@ -48,7 +48,7 @@ int Engine::Frame(double deltaSeconds)
     const double frame = std::clamp(deltaSeconds, 0.0, maxFrameSeconds);
     const auto frameSeconds = static_cast<float>(frame);
 
-    // 1. time
+    // time
     Time& time = scene.time;
     time.deltaTime = frameSeconds;
     time.fixedDeltaTime = static_cast<float>(fixedStepSeconds);
@@ -56,12 +56,12 @@ int Engine::Frame(double deltaSeconds)
     time.realtimeSinceStartup = static_cast<float>(scene.GetClock().Now() - scene.StartClockTime());
     ++time.frameCount;
 
-    // 2. start-up of what awoke since the last frame
+    // start-up of what awoke since the last frame
     PhaseClock phases(phaseTimes);
     scene.StartPending();
     phases.Split(&FramePhaseTimes::logicSeconds);
 
-    // 3. fixed steps
+    // fixed steps
     accumulator += frame;
     int steps = 0;
     while (accumulator + StepTolerance >= fixedStepSeconds && steps < maxStepsPerFrame) {
@@ -78,14 +78,14 @@ int Engine::Frame(double deltaSeconds)
     }
     if (accumulator + StepTolerance >= fixedStepSeconds) accumulator = 0;
 
-    // 4 to 6. the frame proper
+    // the frame proper: frame systems around the behaviours' Update
     for (FrameSystem* system : systems) system->BeforeUpdate(frameSeconds);
     phases.Split(&FramePhaseTimes::restSeconds);
     scene.Update(frameSeconds);
     phases.Split(&FramePhaseTimes::logicSeconds);
     for (FrameSystem* system : systems) system->AfterUpdate(frameSeconds);
 
-    // 7. destruction
+    // destruction
     scene.RunDelayedDestroys();
     scene.FlushDestroyed();
     phases.Split(&FramePhaseTimes::restSeconds);

@@ -2,17 +2,17 @@
 // Drives one scene frame by frame; the desktop game and the headless runner both call Frame().
 //
 // Order of one Frame(dt), fixed and documented because game logic relies on it:
-//   1. the frame delta is clamped to maxFrameSeconds (a stall never becomes a burst) and the
-//      scene's Time is updated (deltaTime, game time, real time since start)
-//   2. Start of behaviours that awoke since the last frame
-//   3. per fixed step owed by the accumulator, at most maxStepsPerFrame:
-//        FixedUpdate of every behaviour, one physics step, trigger hooks of that step's contacts
-//      when the cap is hit the rest of the backlog is dropped, so a slow machine slows the game
-//      down instead of spiralling
-//   4. frame systems' BeforeUpdate (canvas pointer routing, for example)
-//   5. Update of every behaviour
-//   6. frame systems' AfterUpdate (animation sampling, audio bookkeeping, for example)
-//   7. delayed destroys that fell due, then the memory of everything destroyed is freed
+//   - the frame delta is clamped to maxFrameSeconds (a stall never becomes a burst) and the
+//     scene's Time is updated (deltaTime, game time, real time since start)
+//   - Start of behaviours that awoke since the last frame
+//   - per fixed step owed by the accumulator, at most maxStepsPerFrame:
+//       FixedUpdate of every behaviour, one physics step, trigger hooks of that step's contacts
+//     when the cap is hit the rest of the backlog is dropped, so a slow machine slows the game
+//     down instead of spiralling
+//   - frame systems' BeforeUpdate (canvas pointer routing, for example)
+//   - Update of every behaviour
+//   - frame systems' AfterUpdate (animation sampling, audio bookkeeping, for example)
+//   - delayed destroys that fell due, then the memory of everything destroyed is freed
 
 #include <vector>
 

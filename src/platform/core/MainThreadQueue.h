@@ -1,7 +1,7 @@
 #pragma once
 // Work handed to the main thread: a network reporting on a thread of its own posts here, and the
-// job runs on the main thread at the start of the next frame's update (step 4 of Engine's order),
-// so no game state changes before then. Add it to the Engine as a frame system.
+// job runs on the main thread at the start of the next frame's update (with the frame systems'
+// BeforeUpdate in Engine's order), so no game state changes before then. Add it to the Engine as a frame system.
 
 #include <cstddef>
 #include <functional>

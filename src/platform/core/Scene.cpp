@@ -171,8 +171,8 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent)
     GW_ASSERT(&original.scene() == this, "Instantiate of an object of another scene");
     GW_ASSERT(!detail::activeCloneRemap, "Instantiate from inside a component's copy constructor");
 
-    // Phase 1: empty copies of every object, and identities for every component, so that phase 2
-    // knows where each reference into the subtree must point.
+    // Empty copies of every object, and identities for every component, so that the copying of
+    // the components knows where each reference into the subtree must point.
     struct Pair {
         const GameObject* from;
         GameObject* to;
@@ -202,7 +202,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent)
     makeShells(original, nullptr);
     remap.Seal();
 
-    // Phase 2: copy the components; every Ref copied meanwhile is redirected through the remap.
+    // Copy the components; every Ref copied meanwhile is redirected through the remap.
     detail::activeCloneRemap = &remap;
     for (Pair& pair : pairs) {
         for (std::size_t k = 0; k < pair.from->components.size(); ++k) {
@@ -217,7 +217,7 @@ GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent)
     }
     detail::activeCloneRemap = nullptr;
 
-    // Phase 3: place the root, then wake what is active.
+    // Place the root, then wake what is active.
     GameObject& root = *pairs.front().to;
     if (parent) {
         GW_ASSERT(&parent->scene() == this && !parent->destroyed, "Instantiate under a destroyed parent");

@@ -49,10 +49,6 @@ public:
     const std::string& ContentFolder() const { return contentFolder; }
 
 private:
-    struct Document;
-    struct PendingComponent;
-    Result Load(std::vector<Document>& documents);
-
     Scene& scene;
     const TypeRegistry& types;
     AssetCache& assets;

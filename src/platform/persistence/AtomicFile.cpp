@@ -1,48 +1,9 @@
 #include "platform/persistence/AtomicFile.h"
 
-#include <cerrno>
-#include <cstdlib>   // mkostemp
 #include <cstring>
 #include <filesystem>
-#include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace gw {
-
-namespace {
-
-std::string Reason(int error)
-{
-    return std::strerror(error);
-}
-
-// Makes the rename itself durable. Best effort: the new file is complete either way.
-void FlushFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 const char* AtomicWriteStepName(AtomicWriteStep step)
 {
@@ -56,8 +17,13 @@ const char* AtomicWriteStepName(AtomicWriteStep step)
     return "?";
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, const AtomicWriteFault& fault)
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
+{
+    return WriteFileAtomically(path, bytes, error, PosixFileSystem::Instance());
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         FileSystem& fileSystem)
 {
     const std::filesystem::path target(path);
     std::string folder = target.parent_path().string();
@@ -65,39 +31,29 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 
     // The step that failed and why; the temporary file is removed below.
     auto fail = [&](AtomicWriteStep step, int code) {
-        error = std::string(AtomicWriteStepName(step)) + ": " + Reason(code);
+        error = std::string(AtomicWriteStepName(step)) + ": " + std::strerror(code);
         return false;
     };
-    auto injected = [&](AtomicWriteStep step) { return fault && fault(step); };
 
-    // A unique name, so two writers never share a temporary file; mkostemp makes it 0600.
+    // A unique name, so two writers never share a temporary file.
     std::string temporary = path + ".tmp-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    if (injected(AtomicWriteStep::CreateTemporary)) return fail(AtomicWriteStep::CreateTemporary, EACCES);
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return fail(AtomicWriteStep::CreateTemporary, errno);
-    temporary.assign(name.data());
+    int fd = -1;
+    if (const int code = fileSystem.CreateTemporary(temporary, fd)) return fail(AtomicWriteStep::CreateTemporary, code);
 
     auto abandon = [&](AtomicWriteStep step, int code) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporary.c_str());
+        if (fd >= 0) fileSystem.Close(fd);
+        fileSystem.Remove(temporary);
         return fail(step, code);
     };
 
-    int code = 0;
-    if (injected(AtomicWriteStep::Write)) return abandon(AtomicWriteStep::Write, EIO);
-    if (!WriteAll(fd, bytes, code)) return abandon(AtomicWriteStep::Write, code);
-    if (injected(AtomicWriteStep::Flush)) return abandon(AtomicWriteStep::Flush, EIO);
-    if (::fsync(fd) != 0) return abandon(AtomicWriteStep::Flush, errno);
-    if (injected(AtomicWriteStep::Close)) return abandon(AtomicWriteStep::Close, EIO);
-    const int closed = ::close(fd);
+    if (const int code = fileSystem.Write(fd, bytes)) return abandon(AtomicWriteStep::Write, code);
+    if (const int code = fileSystem.Flush(fd)) return abandon(AtomicWriteStep::Flush, code);
+    const int closed = fileSystem.Close(fd);
     fd = -1;
-    if (closed != 0) return abandon(AtomicWriteStep::Close, errno);
-    if (injected(AtomicWriteStep::Rename)) return abandon(AtomicWriteStep::Rename, EIO);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return abandon(AtomicWriteStep::Rename, errno);
+    if (closed != 0) return abandon(AtomicWriteStep::Close, closed);
+    if (const int code = fileSystem.Rename(temporary, path)) return abandon(AtomicWriteStep::Rename, code);
 
-    FlushFolder(folder);
+    fileSystem.FlushFolder(folder);
     return true;
 }
 

@@ -6,9 +6,10 @@
 // as it was. POSIX only.
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
+
+#include "platform/persistence/FileSystem.h"
 
 namespace gw {
 
@@ -16,11 +17,10 @@ enum class AtomicWriteStep { CreateTemporary, Write, Flush, Close, Rename };
 
 const char* AtomicWriteStepName(AtomicWriteStep step);
 
-// Tests pass one to make a step fail as if the system had refused it: return true to fail.
-using AtomicWriteFault = std::function<bool(AtomicWriteStep)>;
-
 // False with `error` set ("<step>: <reason>") when the target was not replaced.
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                         std::string& error, const AtomicWriteFault& fault = {});
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+// The same through the given file system (tests script its failures).
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error,
+                         FileSystem& fileSystem);
 
 } // namespace gw

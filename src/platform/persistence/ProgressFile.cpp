@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/Log.h"
+#include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/ProgressRecord.h"
 
 namespace gw {
@@ -68,10 +69,15 @@ ProgressLoadResult LoadProgress(const std::string& path)
     return result;
 }
 
-bool SaveProgress(const std::string& path, const GameData& data, const AtomicWriteFault& fault)
+bool SaveProgress(const std::string& path, const GameData& data)
+{
+    return SaveProgress(path, data, PosixFileSystem::Instance());
+}
+
+bool SaveProgress(const std::string& path, const GameData& data, FileSystem& fileSystem)
 {
     std::string error = "no persistent data folder";
-    if (!path.empty() && WriteFileAtomically(path, EncodeGameData(data), error, fault)) return true;
+    if (!path.empty() && WriteFileAtomically(path, EncodeGameData(data), error, fileSystem)) return true;
     Log::Error("PROGRESS: [%s] not saved, the previous file is kept: %s", path.c_str(), error.c_str());
     return false;
 }

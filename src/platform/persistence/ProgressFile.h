@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/persistence/AtomicFile.h"
+#include "platform/persistence/FileSystem.h"
 #include "platform/persistence/GameData.h"
 
 namespace gw {
@@ -27,7 +27,8 @@ struct ProgressLoadResult {
 ProgressLoadResult LoadProgress(const std::string& path);
 
 // Replaces the file atomically (see AtomicFile.h): on failure the previous file stays intact.
-// `fault` is for tests only.
-bool SaveProgress(const std::string& path, const GameData& data, const AtomicWriteFault& fault = {});
+bool SaveProgress(const std::string& path, const GameData& data);
+// The same through the given file system (tests script its failures).
+bool SaveProgress(const std::string& path, const GameData& data, FileSystem& fileSystem);
 
 } // namespace gw

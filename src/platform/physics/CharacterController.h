@@ -17,25 +17,19 @@
 // world axes scaled by the object's scale, so turning a unit never swings its capsule into a wall.
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionFlags.h"
 
 namespace gw {
-
-// Which sides a Move() touched something on; a bit set.
-enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
-constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b)
-{
-    return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
-}
-constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag)
-{
-    return (static_cast<int>(set) & static_cast<int>(flag)) != 0;
-}
 
 class CharacterController final : public Collider {
 public:
     CharacterController() : Collider(Shape::Controller) {}
     // Copies the settings; the copy starts not grounded, like a new controller.
-    CharacterController(const CharacterController& other);
+    CharacterController(const CharacterController& other)
+        : Collider(other), center(other.center), radius(other.radius), height(other.height),
+          slopeLimit(other.slopeLimit), stepOffset(other.stepOffset)
+    {
+    }
 
     // Metres, scaled by the object's scale. Changeable at any time; the next Move or step uses them.
     // Zero sizes are allowed (a dead unit shrinks to nothing before it is disabled).

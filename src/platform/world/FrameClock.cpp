@@ -14,4 +14,13 @@ double FrameClock::BeginFrame(double virtualSeconds)
     return seconds;
 }
 
+void FrameClock::BeginFollowingFrame(double seconds)
+{
+    if (kind == ClockKind::Virtual) {
+        virtualClock.Advance(seconds);
+    } else {
+        aheadSeconds += seconds;
+    }
+}
+
 } // namespace gw

@@ -3,9 +3,10 @@
 namespace gw {
 
 World::World(const WorldSetup& setup)
-    : clock(setup.clock), ads(setup.promotedPackageIds)
+    : clock(setup.clock), ads(setup.promotedPackageIds), writePoses(setup.writePoses)
 {
     scene.SetClock(clock);
+    scene.services.Set<GameSpeed>(&speed);
     scene.services.Set<Screen>(&screen);
     scene.services.Set<Input>(&input);
     scene.services.Set<AnimationSystem>(&animation);
@@ -30,8 +31,16 @@ World::~World()
 
 int World::Frame(double virtualSeconds)
 {
-    const int steps = engine.Frame(clock.BeginFrame(virtualSeconds));
-    input.BeginFrame();
+    const int frames = speed.Current();   // a press of the speed button counts from the next one
+    const double seconds = clock.BeginFrame(virtualSeconds);
+    int steps = 0;
+    for (int i = 0; i < frames; ++i) {
+        if (i > 0) clock.BeginFollowingFrame(seconds);
+        // Only the last frame is drawn; clip times advance in every one either way.
+        animation.writePoses = writePoses && i + 1 == frames;
+        steps += engine.Frame(seconds);
+        input.BeginFrame();
+    }
     return steps;
 }
 

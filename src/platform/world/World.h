@@ -4,7 +4,7 @@
 // everything else is the same in all of them, so a frame runs alike everywhere.
 //
 // Built in this order, torn down in the reverse one:
-//   services   the frame clock, the screen, the input, the clip system, the main-thread queue and
+//   services   the frame clock, the game speed, the screen, the input, the clip system, the main-thread queue and
 //              the local advertisement networks; with the caller's audio device and system
 //              services they are the scene's services before anything is made in it
 //   scene      made after every service it is registered with, and destroyed before any of them
@@ -18,7 +18,8 @@
 //
 // One frame (Frame): the clock gives the frame's length, the engine runs it (Engine.h), then the
 // input starts a new frame. Whatever the front end reported to `input` before the call belongs to
-// that frame.
+// that frame. At a game speed above x1 (GameSpeed.h) the engine runs as many frames of that length
+// one after another; the input belongs to the first of them and the poses are written in the last.
 
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/canvas/CanvasInput.h"
 #include "platform/canvas/Input.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameSpeed.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -56,12 +58,14 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // One frame: `virtualSeconds` long on a virtual clock, as long as the real time since the last
-    // frame on the real one (see FrameClock). Returns the number of fixed steps it ran.
+    // One shown frame: `virtualSeconds` long on a virtual clock, as long as the real time since the
+    // last frame on the real one (see FrameClock), times the game speed. Returns the number of
+    // fixed steps it ran.
     int Frame(double virtualSeconds);
 
     // Declared in the order they are made (see above); the scene's services come first.
     FrameClock clock;
+    GameSpeed speed;
     Screen screen;
     Input input;
     AnimationSystem animation;
@@ -71,6 +75,9 @@ public:
     PhysicsWorld physics{scene};
     Engine engine{scene};
     CanvasInput canvasInput{scene};
+
+private:
+    bool writePoses;
 };
 
 } // namespace gw

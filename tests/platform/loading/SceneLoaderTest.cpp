@@ -167,6 +167,8 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
     Write("loop_b.json", R"({"include": ["loop_a.json"]})");
     Write("two.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
     Write("self.json", R"({"objects": [{"name": "A", "children": [{"prefab": "self.json"}]}]})");
+    Write("with_include.json", R"({"include": [], "objects": [{"name": "A"}]})");
+    Write("bad_child.json", R"({"objects": [{"name": "A", "children": [{"name": "Door", "colour": 1}]}]})");
     struct Case {
         const char* name;
         const char* text;
@@ -196,6 +198,24 @@ TEST_F(SceneLoading, BrokenContentStopsTheLoadNamingTheFileAndTheEntryAndLeavesN
          {"broken.json: P", "absent.json"}},
         {"prefab of two objects", R"({"objects": [{"prefab": "two.json"}]})", {"two.json", "exactly one object"}},
         {"prefab inside itself", R"({"objects": [{"prefab": "self.json"}]})", {"self.json", "itself"}},
+        // Whole messages, as content authors see them.
+        {"top-level key", R"({"objects": [], "objetcs": []})", {"broken.json: unknown key \"objetcs\""}},
+        {"include not a list", R"({"include": "walls.json"})", {"broken.json: include: expected a list of file names"}},
+        {"objects not a list", R"({"objects": {"name": "A"}})", {"broken.json: \"objects\" must be a list"}},
+        {"components not a list", R"({"objects": [{"name": "A", "components": {"type": "Tower"}}]})",
+         {"broken.json: A: \"components\" must be a list"}},
+        {"component without a type", R"({"objects": [{"name": "A", "components": [{"motto": "x"}]}]})",
+         {"broken.json: A: every component needs a \"type\""}},
+        {"children not a list", R"({"objects": [{"name": "A", "children": {"name": "B"}}]})",
+         {"broken.json: A: \"children\" must be a list"}},
+        {"model without a model loader", R"({"objects": [{"name": "A", "model": "models/a.glb"}]})",
+         {"broken.json: A: models cannot be loaded here"}},
+        {"prefab not a file name", R"({"objects": [{"name": "A", "children": [{"prefab": 3, "name": "P"}]}]})",
+         {"broken.json: A/P: \"prefab\" must be a file name"}},
+        {"prefab with includes", R"({"objects": [{"prefab": "with_include.json"}]})",
+         {"with_include.json: a prefab holds only \"objects\", not \"include\""}},
+        {"prefab's child named by the instance's path", R"({"objects": [{"prefab": "bad_child.json", "name": "Q"}]})",
+         {"broken.json: Q/Door: unknown key \"colour\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ScriptedFileSystem.h"
 #include "platform/core/Log.h"
+#include "platform/persistence/AtomicFile.h"
 #include "platform/persistence/ProgressFile.h"
 #include "platform/persistence/ProgressRecord.h"
 #include "support/ScratchFolder.h"
@@ -105,7 +107,9 @@ TEST(ProgressFile, FailureAtAnyStepKeepsThePreviousFile)
         const auto before = ReadAll(path);
 
         LogCapture log;
-        EXPECT_FALSE(SaveProgress(path, {4, 3, true}, [&](AtomicWriteStep step) { return step == failing; }));
+        test::ScriptedFileSystem fileSystem;
+        fileSystem.failing = failing;
+        EXPECT_FALSE(SaveProgress(path, {4, 3, true}, fileSystem));
         EXPECT_EQ(ReadAll(path), before);
         EXPECT_EQ(EntriesIn(folder), 1) << "the temporary file is removed";
         EXPECT_TRUE(log.Contains(LogLevel::Error, AtomicWriteStepName(failing)));
@@ -138,10 +142,11 @@ TEST(ProgressFile, CrashBeforeTheRenameLeavesTheOldFile)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SaveProgress(path, {7, 6, true}, [](AtomicWriteStep step) {
+        test::ScriptedFileSystem fileSystem;
+        fileSystem.reached = [](AtomicWriteStep step) {
             if (step == AtomicWriteStep::Rename) ::_exit(0);
-            return false;
-        });
+        };
+        SaveProgress(path, {7, 6, true}, fileSystem);
         ::_exit(1);
     }
     int status = 0;

@@ -115,8 +115,10 @@ TEST(PhysicsBody, ArrowBodyOnAChildFliesTheWholeArrowAndItsTriggerReportsToTheAr
     EXPECT_EQ(&body->DrivenObject(), &arrow);
     EXPECT_EQ(arrow.GetComponentInChildren<Collider>()->AttachedRigidbody(), body);
     Ref<GameObject> arrowRef(arrow);
+    // Destroyed a moment later, not within the hook: whether the target hears of the contact must
+    // not hang on which of the pair is told first, which follows their ids.
     log->onEnter = [&](Collider& other) {
-        if (other.gameObject().name == "Target") range.s.scene.Destroy(arrowRef.Get());
+        if (other.gameObject().name == "Target") range.s.scene.Destroy(arrowRef.Get(), 0.001);
     };
 
     range.s.Run(16);   // a quarter second: 7.5 m

@@ -131,6 +131,36 @@ TEST(World, AFrameRunsPhysicsTheQueueThePointerAndClipsBeforeUpdateAndTheCallers
     world.engine.RemoveSystem(caller);
 }
 
+TEST(World, AtAFasterGameSpeedAShownFrameIsThatManyFramesOfTheSameLengthAndItsInputBelongsToTheFirst)
+{
+    ScriptedWorldServices services;
+    World world(ScriptedSetup(services));
+    world.engine.fixedStepSeconds = FrameSeconds;
+    ASSERT_EQ(world.scene.services.Get<GameSpeed>(), &world.speed);
+    GameObject& trigger = BodyInTrigger(world.scene);
+    Probe& probe = trigger.AddComponent<Probe>();
+    std::string log;
+    probe.log = &log;
+    Animation& clip = trigger.AddComponent<Animation>();
+    clip.AddClip(std::make_shared<AnimationClip>("once", static_cast<float>(3 * FrameSeconds), WrapMode::Once));
+    probe.clip = &clip;
+    FullScreenPanel(world.scene).AddComponent<PressProbe>().log = &log;
+    world.Frame(FrameSeconds);   // started, so every hook below is a frame's
+    ASSERT_TRUE(clip.Play("once"));
+    log.clear();
+    probe.updateClock.clear();
+    probe.clipPlayingInUpdate.clear();
+
+    world.speed.Set(3);
+    world.input.Press({640, 360});
+    EXPECT_EQ(world.Frame(FrameSeconds), 3) << "three fixed steps of the same length, not one longer one";
+    EXPECT_EQ(log, "fixed press update fixed update fixed update ");
+    EXPECT_EQ(probe.updateClock, (std::vector<double>{2 * FrameSeconds, 3 * FrameSeconds, 4 * FrameSeconds}));
+    EXPECT_EQ(world.scene.time.time, 4 * FrameSeconds);
+    // The clip runs on game time: three frames at x3 take it as far as three shown frames at x1.
+    EXPECT_EQ(probe.clipPlayingInUpdate, (std::vector<bool>{true, true, false}));
+}
+
 TEST(World, TornDownWithContentItLeavesTheServicesItWasGivenAsItFoundThem)
 {
     ScriptedWorldServices services;
@@ -175,6 +205,14 @@ TEST(FrameClock, AVirtualFrameMovesTheClockByItsLengthAndTheFirstRealFrameLastsN
     FrameClock person(ClockKind::Real);
     EXPECT_EQ(person.BeginFrame(0.25), 0.0);
     EXPECT_GE(person.BeginFrame(0.25), 0.0);
+
+    // The frames a faster game speed adds move either clock on by their length.
+    script.BeginFollowingFrame(0.5);
+    EXPECT_EQ(script.Now(), 1.25);
+    const double before = person.Now();
+    person.BeginFollowingFrame(100);
+    EXPECT_GE(person.Now(), before + 100);
+    EXPECT_LT(person.Now(), before + 101);
 }
 
 } // namespace

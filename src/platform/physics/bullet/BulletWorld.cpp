@@ -85,6 +85,15 @@ std::shared_ptr<MeshShape> MeshShapeFor(const TriangleMesh& mesh, Vector3 scale)
     return built;
 }
 
+// Removes the item at `index` by moving the last one into its place, and tells that one its index.
+template <class Item, class Owner>
+void SwapRemove(std::vector<Item>& items, std::size_t index, std::size_t Owner::*indexOf)
+{
+    items[index] = std::move(items.back());
+    (*items[index]).*indexOf = index;
+    items.pop_back();
+}
+
 } // namespace
 
 btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -437,9 +446,7 @@ void BulletWorld::DestroyProxy(ColliderProxy* proxy, bool endContacts)
     if (endContacts) EndContactsOf(*p.collider);
     Unplace(p);
     if (IsTriggerKind(p.kind)) {
-        triggers[p.triggerIndex] = triggers.back();
-        triggers[p.triggerIndex]->triggerIndex = p.triggerIndex;
-        triggers.pop_back();
+        SwapRemove(triggers, p.triggerIndex, &ColliderProxy::triggerIndex);
     }
     if (BodyProxy* body = p.body) {
         std::erase(body->parts, &p);
@@ -448,10 +455,7 @@ void BulletWorld::DestroyProxy(ColliderProxy* proxy, bool endContacts)
     }
     p.collider->proxy = nullptr;
     std::erase(freshColliders, &p);
-    const std::size_t index = p.index;
-    proxies[index] = std::move(proxies.back());
-    proxies[index]->index = index;
-    proxies.pop_back();
+    SwapRemove(proxies, p.index, &ColliderProxy::index);
 }
 
 void BulletWorld::EndContactsOf(const Collider& collider)
@@ -521,10 +525,7 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody)
         }
     }
     std::erase(freshBodies, &b);
-    const std::size_t index = b.index;
-    bodies[index] = std::move(bodies.back());
-    bodies[index]->index = index;
-    bodies.pop_back();
+    SwapRemove(bodies, b.index, &BodyProxy::index);
 }
 
 void BulletWorld::RemoveBodyFromWorld(BodyProxy& b)
@@ -630,7 +631,13 @@ void BulletWorld::SyncFresh()
             SyncBody(*p->body);
         }
     }
-    for (Collider* collider : changedKind) {
+    RemakeProxies(changedKind);
+}
+
+// For colliders whose trigger flag flipped: their proxies change kind.
+void BulletWorld::RemakeProxies(const std::vector<Collider*>& colliders)
+{
+    for (Collider* collider : colliders) {
         BodyProxy* body = collider->proxy->body;
         DestroyProxy(collider->proxy, false);
         CreateProxy(*collider, body);
@@ -652,11 +659,7 @@ void BulletWorld::SyncFromTransforms()
         if (p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger) SyncStatic(p);
         if (p.kind == ProxyKind::Controller) SyncController(p);
     }
-    for (Collider* collider : changedKind) {
-        BodyProxy* body = collider->proxy->body;
-        DestroyProxy(collider->proxy, false);
-        CreateProxy(*collider, body);
-    }
+    RemakeProxies(changedKind);
     for (auto& body : bodies) SyncBody(*body);
 }
 

@@ -28,6 +28,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/CollideAndSlide.h"
 #include "platform/physics/Contact.h"
 
 namespace gw {
@@ -74,12 +75,6 @@ struct ObjectPose {
     Vector3 scale = Vector3::One();
     bool operator==(const ObjectPose&) const = default;
 };
-
-// Triangles steeper than this make a mesh's walls. A controller moving sideways, a step above the
-// ground, can only be stopped by those: the walkable rest of a terrain never stops it (the settling
-// ray puts it on that), yet it lies under every controller and would be tested by every sideways
-// sweep. Controllers with a lower slope limit sweep the whole mesh.
-constexpr float MeshWallDegrees = 30;
 
 // Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
 constexpr float ShortRayMeters = 4;
@@ -233,7 +228,7 @@ public:
     Vector3 BodyVelocity(const BodyProxy& body) const;
     void SetBodyVelocity(BodyProxy& body, Vector3 velocity);
 
-    // Character controllers (CharacterController.cpp).
+    // Character controllers (ControllerSweeps.cpp).
     void MoveController(CharacterController& controller, Vector3 motion);
 
     // The object a body moves (see Rigidbody.h).
@@ -251,6 +246,7 @@ private:
     bool BuildShape(ColliderProxy& proxy);
     ShapeKey KeyOf(const Collider& collider, Vector3 scale) const;
     void EndContactsOf(const Collider& collider);
+    void RemakeProxies(const std::vector<Collider*>& colliders);
 
     // Step phases.
     void SyncStatic(ColliderProxy& proxy);
@@ -266,7 +262,7 @@ private:
     // pass when neither moved nor changed shape.
     bool Touches(const ColliderProxy& trigger, const ColliderProxy& other);
 
-    // Controller helpers (CharacterController.cpp).
+    // Controller helpers (ControllerSweeps.cpp and PhysicsQueries.cpp).
     // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
     void GatherStatics(const btVector3& low, const btVector3& high, int groups = GroupStatic | GroupWalls) const;
     // Static colliders in `groups` along the segment, into a filtering ray callback.
@@ -279,15 +275,9 @@ private:
                          QueryHit& hit) const;
     bool RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to, bool staticsOnly,
                           QueryHit& hit) const;
-    btVector3 SlideController(const CharacterController& controller, const ColliderProxy& self, btVector3 centre,
-                              const btVector3& motion, int& flags, bool sideways) const;
-    bool IsWalkableFace(const QueryHit& hit, const btVector3& direction, bool wallsOnly, float walkable) const;
-    bool PushApart(const ColliderProxy& self, const ColliderProxy& other, btVector3& centre,
-                   const btVector3& direction, bool wallsOnly) const;
-    // Returns whether the controller ends on walkable ground.
-    bool SettleController(const CharacterController& controller, const ColliderProxy& self, btVector3& centre,
-                          float drop, float snap, bool wasGrounded, int& flags) const;
-    void MoveDetached(CharacterController& controller, Vector3 motion);
+
+    // The world as the collide-and-slide of one controller sees it (ControllerSweeps.cpp).
+    class ControllerView;
 
     btDefaultCollisionConfiguration configuration;
     FilteringDispatcher dispatcher;

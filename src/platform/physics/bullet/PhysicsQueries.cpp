@@ -116,6 +116,24 @@ struct TriangleRay final : btTriangleRaycastCallback {
     }
 };
 
+// A mesh's triangles near the segment, by a box search of its tree: whether one is hit before
+// `fraction`, which then becomes that hit's, with its world normal.
+bool RayAgainstMesh(const btTransform& pose, const btBvhTriangleMeshShape& mesh, const btVector3& from,
+                    const btVector3& to, float& fraction, btVector3& normal)
+{
+    const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
+    TriangleRay ray(fromLocal, toLocal);
+    ray.m_hitFraction = fraction;
+    btVector3 lowLocal = fromLocal, highLocal = fromLocal;
+    lowLocal.setMin(toLocal);
+    highLocal.setMax(toLocal);
+    mesh.processAllTriangles(&ray, lowLocal, highLocal);
+    if (!(ray.m_hitFraction < fraction)) return false;
+    fraction = ray.m_hitFraction;
+    normal = pose.getBasis() * ray.normal;
+    return true;
+}
+
 } // namespace
 
 // A ray that covers little ground (a tap from a steep camera, a probe straight down) meets few
@@ -137,16 +155,10 @@ void BulletWorld::CastSteepRay(const btVector3& from, const btVector3& to, int g
                                             filter);
             continue;
         }
-        const btTransform& pose = object->getWorldTransform();
-        const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
-        TriangleRay ray(fromLocal, toLocal);
-        ray.m_hitFraction = filter.m_closestHitFraction;
-        btVector3 lowLocal = fromLocal, highLocal = fromLocal;
-        lowLocal.setMin(toLocal);
-        highLocal.setMax(toLocal);
-        p->mesh->shape->processAllTriangles(&ray, lowLocal, highLocal);
-        if (ray.m_hitFraction < filter.m_closestHitFraction) {
-            btCollisionWorld::LocalRayResult result(object, nullptr, pose.getBasis() * ray.normal, ray.m_hitFraction);
+        float fraction = filter.m_closestHitFraction;
+        btVector3 normal(0, 0, 0);
+        if (RayAgainstMesh(object->getWorldTransform(), *p->mesh->shape, from, to, fraction, normal)) {
+            btCollisionWorld::LocalRayResult result(object, nullptr, normal, fraction);
             filter.addSingleResult(result, true);
         }
     }
@@ -231,16 +243,7 @@ bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& f
         if (object != &p->object) continue;   // walls are part of the whole mesh
         const btTransform& pose = object->getWorldTransform();
         if (p->mesh) {
-            const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
-            TriangleRay ray(fromLocal, toLocal);
-            ray.m_hitFraction = best;
-            btVector3 lowLocal = fromLocal, highLocal = fromLocal;
-            lowLocal.setMin(toLocal);
-            highLocal.setMax(toLocal);
-            p->mesh->shape->processAllTriangles(&ray, lowLocal, highLocal);
-            if (ray.m_hitFraction < best) {
-                best = ray.m_hitFraction;
-                normal = pose.getBasis() * ray.normal;
+            if (RayAgainstMesh(pose, *p->mesh->shape, from, to, best, normal)) {
                 found = p;
                 foundObject = object;
             }

@@ -3,6 +3,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TriggerDispatch.h"
@@ -34,6 +35,17 @@ void Collider::OnBecameInactive()
 Rigidbody* Collider::AttachedRigidbody() const
 {
     return proxy && proxy->body ? proxy->body->rigidbody : nullptr;
+}
+
+CollisionFlags CharacterController::Move(Vector3 motion)
+{
+    if (auto* physics = scene().services.Get<PhysicsWorld>()) {
+        physics->Internal().MoveController(*this, motion);
+    } else {
+        transform().SetPosition(transform().Position() + motion);
+        lastFlags = CollisionFlags::None;
+    }
+    return lastFlags;
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> positions, std::vector<std::uint32_t> indices)

@@ -1,0 +1,46 @@
+#pragma once
+// The game's own frames as a player would see them, drawn by the game from a data folder that has
+// every level unlocked, kept in the build's render-images folder for people to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameProcess.h"
+#include "platform/persistence/GameData.h"
+#include "platform/persistence/ProgressFile.h"
+
+namespace gw::testing {
+
+// Every level open, none completed, the tutorial done: what a player who got this far has.
+inline std::filesystem::path UnlockedDataFolder(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    gw::GameData data;
+    data.maxLevel = 14;
+    data.isCompleteLevel1 = true;
+    EXPECT_TRUE(gw::SaveProgress((folder / gw::ProgressFileName).string(), data));
+    return folder;
+}
+
+// Runs the game with `arguments` and a fixed seed; its last frame, kept as `folder`/`name`.png.
+inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments)
+{
+    const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / folder;
+    std::filesystem::create_directories(shots);
+    const std::filesystem::path shot = shots / (name + ".png");
+    std::filesystem::remove(shot);
+    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + UnlockedDataFolder(name).string() +
+                                  "' --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The game's own log lines start with their level; the sound library's complaints do not.
+    EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;
+    Picture picture = LoadPicture(shot.string());
+    EXPECT_FALSE(picture.Empty()) << shot;
+    return picture;
+}
+
+} // namespace gw::testing
