@@ -102,9 +102,11 @@ host="$root/build/web-host"
 cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DGATEWARDEN_TESTS=OFF -DGATEWARDEN_BENCH=OFF >/dev/null
 cmake --build "$host" -j "$jobs" --target gw_content_assets gw_scene_files >/dev/null
 
+# Warnings stop this build as they stop the native ones, and the web's compiler sees more of them:
+# std::size_t has 32 bits here, so a shift that is fine on a 64-bit machine is undefined behaviour.
 out="$root/build/web"
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGATEWARDEN_TESTS=OFF \
-    -DGATEWARDEN_BENCH=OFF -DGATEWARDEN_WEB_DEPS="$prefix" -DGATEWARDEN_WEB_CONTENT="$host/content" >/dev/null
+    -DGATEWARDEN_BENCH=OFF -DGATEWARDEN_WERROR=ON -DGATEWARDEN_WEB_DEPS="$prefix" -DGATEWARDEN_WEB_CONTENT="$host/content" >/dev/null
 cmake --build "$out" -j "$jobs"
 echo "web: the game is in $out/site/"
 
