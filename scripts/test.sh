@@ -30,7 +30,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 
 # The web page's browser test, when the web toolchain (Emscripten, Chromium) is installed; it is
-# not installed from here (scripts/web.sh does, and CI calls it first: .ci/run).
+# not installed from here: scripts/web.sh does, and CI (.ci/run) calls it first.
 if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
     echo "test: the web page's browser test (Emscripten and Chromium are installed)"
     "$root/scripts/web.sh" --build-only
