@@ -46,3 +46,17 @@ for arg in "$@"; do
 done
 $asked_for_labels || args+=(-LE stuck)
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "${args[@]}"
+
+# The web page's browser test, with the whole suite, when the web toolchain (Emscripten, Chromium)
+# is installed; it is not installed from here: scripts/web.sh does, and CI (.ci/run) calls it first.
+if [[ $# -gt 0 ]]; then
+    echo "test: the web page's browser test runs with the whole suite only (no arguments)"
+elif command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1; then
+    echo "test: the web page's browser test (Emscripten and Chromium are installed)"
+    "$root/scripts/web.sh" --build-only
+    (cd "$root/web" && { [[ -d node_modules/puppeteer-core ]] || npm ci --no-audit --no-fund --silent; } &&
+        node browser-test.mjs "$root/build/web/site" "$root/build/web/browser-test")
+else
+    echo "test: SKIPPED the web page's browser test: Emscripten (emcc) or Chromium is not installed;" \
+        "scripts/web.sh --build-only installs them"
+fi

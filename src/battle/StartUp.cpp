@@ -73,7 +73,7 @@ void CanvasUI::Start()
             {&btElf, &CanvasUI::OnClickBtElf},
         };
         for (const auto& [button, handler] : unitButtons) {
-            Need(*button, "unit button").OnClickUp.Add([self = Ref<CanvasUI>(this), handler] {
+            Need(*button, "unit button").OnClickUp.Add([self = Ref<CanvasUI>(this), handler = handler] {
                 if (CanvasUI* controller = self.Get()) (controller->*handler)();
             });
         }

@@ -5,6 +5,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HashMix.h"
 #include "platform/core/Scene.h"
 #include "platform/scene3d/MeshRenderer.h"
 
@@ -12,9 +13,7 @@ namespace gw {
 
 std::size_t DrawBatches::KeyHash::operator()(const Key& k) const
 {
-    const std::size_t a = std::hash<const void*>{}(k.mesh);
-    const std::size_t b = std::hash<const void*>{}(k.material);
-    return a ^ (b * 0x9e3779b97f4a7c15ULL) ^ (static_cast<std::size_t>(k.subMesh) << 48);
+    return HashMix().Add(k.mesh).Add(k.material).Add(k.subMesh).Value();
 }
 
 const std::shared_ptr<const Material>& DrawBatches::DefaultMaterial()
@@ -45,7 +44,8 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
     const Matrix4x4 toWorld = parentToWorld * Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
     for (const auto& component : object.Components()) {
         // Exact type tests: both classes are final, and this runs for every component on the field.
-        const std::type_info& type = typeid(*component);
+        const Component& part = *component;
+        const std::type_info& type = typeid(part);
         if (type == typeid(Canvas)) return;
         if (type != typeid(MeshRenderer)) continue;
         const auto& renderer = static_cast<const MeshRenderer&>(*component);
@@ -74,26 +74,26 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
 void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
                       const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn)
 {
-    const Key key{mesh.get(), material.get(), subMesh};
-    auto it = batches.find(key);
-    if (it == batches.end()) {
-        auto batch = std::make_unique<DrawBatch>();
-        batch->mesh = mesh;
-        batch->material = material;
-        batch->subMesh = subMesh;
-        batch->standIn = standIn;
-        batch->flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
+    // One look-up that finds or makes the entry, and `order` holds only what the map owns.
+    auto [it, fresh] = batches.try_emplace(Key{mesh.get(), material.get(), subMesh});
+    if (fresh) {
+        it->second = std::make_unique<DrawBatch>();
+        DrawBatch& batch = *it->second;
+        batch.mesh = mesh;
+        batch.material = material;
+        batch.subMesh = subMesh;
+        batch.standIn = standIn;
+        batch.flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
         if (mesh->subMeshes.empty()) {
-            batch->indexCount = static_cast<std::uint32_t>(mesh->indices.size());
+            batch.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
         } else {
             const SubMesh& part = mesh->subMeshes[subMesh];
             // A submesh reaching past the indices is drawn as far as they go.
             const auto total = static_cast<std::uint32_t>(mesh->indices.size());
-            batch->firstIndex = std::min(part.firstIndex, total);
-            batch->indexCount = std::min(part.indexCount, total - batch->firstIndex);
+            batch.firstIndex = std::min(part.firstIndex, total);
+            batch.indexCount = std::min(part.indexCount, total - batch.firstIndex);
         }
-        order.push_back(batch.get());
-        it = batches.emplace(key, std::move(batch)).first;
+        order.push_back(&batch);
     }
     it->second->instances.push_back(localToWorld);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/HashMix.h"
 #include "platform/core/Log.h"
 
 namespace gw {
@@ -59,8 +60,7 @@ std::unique_ptr<Font> LoadFont(const std::string& path)
 
 std::size_t FontAtlas::KeyHash::operator()(const Key& k) const
 {
-    return std::hash<const void*>{}(k.font) ^ (static_cast<std::size_t>(k.codepoint) * 0x9e3779b97f4a7c15ULL) ^
-           (static_cast<std::size_t>(k.pixelHeight) << 40);
+    return HashMix().Add(k.font).Add(k.codepoint).Add(k.pixelHeight).Value();
 }
 
 FontAtlas::FontAtlas()

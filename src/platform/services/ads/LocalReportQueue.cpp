@@ -15,9 +15,20 @@ LocalReportQueue::~LocalReportQueue()
     if (worker.joinable()) worker.join();
 }
 
+namespace {
+
+// A web page built without threads cannot start the worker: every report comes on the main thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool WorkerThreadAvailable = false;
+#else
+constexpr bool WorkerThreadAvailable = true;
+#endif
+
+} // namespace
+
 void LocalReportQueue::Post(const void* owner, ReportThread thread, std::function<void()> report)
 {
-    if (thread == ReportThread::Main) {
+    if (thread == ReportThread::Main || !WorkerThreadAvailable) {
         mainReports.push_back({owner, std::move(report)});
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // How a local advertisement network delivers its reports: on the main thread at the network's
 // next frame tick (never from inside the call that caused them), or, when a test scripts it, on a
-// worker thread of the network's own, as a real network may. Either way in posting order.
+// worker thread of the network's own, as a real network may. Either way in posting order. A build
+// without threads (the web page) delivers worker reports on the main thread too.
 //
 // Each report belongs to an owner (an ad object, a listener). Cancel(owner) drops the owner's
 // pending reports and waits for one under way, so an owner may be destroyed right after it.
