@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene3d/Camera.h"
+#include "powers/BTWarrior.h"
 #include "powers/Gate.h"
 #include "units/EnemyWarrior.h"
 #include "units/MageWarrior.h"
@@ -67,6 +68,10 @@ void CanvasUI::RefusalCue()
 void CanvasUI::ShowGold()
 {
     if (Text* text = txtGold.Get()) text->text = std::to_string(gold);
+    // A unit the gold does not pay for looks unavailable; its press is still refused as before.
+    for (int kind = 0; kind < UnitKindCount; ++kind) {
+        if (BTWarrior* button = KindButton(kind)) button->looksUnavailable = gold < GoldCost[kind];
+    }
 }
 
 void CanvasUI::RedrawCastleBar()

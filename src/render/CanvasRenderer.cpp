@@ -81,7 +81,7 @@ void CanvasRenderer::Draw(const Screen& screen, int width, int height)
 void CanvasRenderer::AddCanvas(const Canvas& canvas)
 {
     for (const Canvas::DrawItem& item : canvas.DrawList()) {
-        const Color color = item.graphic->DrawColor(item.groupAlpha);
+        const Color color = item.graphic->DrawColor(item.groupAlpha, item.dimmed);
         if (color.a <= 0) continue;
         const RectTransform* rect = item.graphic->Rectangle();
         const Corners corners = rect->WorldCorners();

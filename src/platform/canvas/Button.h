@@ -2,7 +2,7 @@
 // A push button: `onClick` is raised when a press that began on the button is released over it
 // (CanvasInput.h decides what "on" and "over" mean). While held it tints its target graphic.
 // A button that is not interactable, by its own flag or an enclosing canvas group, still takes
-// presses but neither tints nor clicks.
+// presses but neither tints nor clicks, and is drawn dimmed.
 
 #include "platform/canvas/Graphic.h"
 #include "platform/canvas/PointerHandler.h"
@@ -27,6 +27,7 @@ public:
     // Its own flag and every enabled canvas group above it.
     bool IsInteractable() const;
     bool IsHeld() const { return held; }
+    bool DrawsDimmed() const override { return looksUnavailable || !IsInteractable(); }
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;

@@ -4,6 +4,7 @@
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Graphic.h"
+#include "platform/canvas/PointerHandler.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,7 @@ namespace {
 struct Branch {
     float alpha = 1;
     bool blocksRaycasts = true;
+    bool dimmed = false;
 };
 
 // Depth first in drawing order over active objects; `visit` sees each graphic with the state of
@@ -28,6 +30,10 @@ void WalkGraphics(const GameObject& node, Branch branch, Visit& visit)
         if (!group->IsActiveAndEnabled()) continue;
         branch.alpha *= group->Alpha();
         branch.blocksRaycasts = branch.blocksRaycasts && group->blocksRaycasts;
+    }
+    for (const auto& component : node.Components()) {
+        const auto* handler = dynamic_cast<const PointerHandler*>(component.get());
+        if (handler && component->IsActiveAndEnabled() && handler->DrawsDimmed()) branch.dimmed = true;
     }
     for (Graphic* graphic : node.GetComponents<Graphic>()) {
         if (graphic->IsActiveAndEnabled() && graphic->Rectangle()) visit(*graphic, branch);
@@ -89,7 +95,7 @@ void Canvas::ApplyScreenSize()
 std::vector<Canvas::DrawItem> Canvas::DrawList() const
 {
     std::vector<DrawItem> items;
-    auto collect = [&](Graphic& graphic, const Branch& branch) { items.push_back({&graphic, branch.alpha}); };
+    auto collect = [&](Graphic& graphic, const Branch& branch) { items.push_back({&graphic, branch.alpha, branch.dimmed}); };
     WalkGraphics(gameObject(), Branch{}, collect);
     return items;
 }

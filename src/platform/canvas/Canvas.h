@@ -17,7 +17,9 @@
 //
 // Drawing order is hierarchy order: depth first, parents before children, earlier siblings
 // before later ones, so later siblings are drawn on top. Pointer hits test the same list from the
-// end. Canvases do not nest: a Canvas below another is not supported.
+// end. A control that draws dimmed (PointerHandler::DrawsDimmed: a button that is not
+// interactable, by its own flag or a fading panel's group, or one marked unavailable) dims every
+// graphic on its object and below it, so one rule covers every widget. Canvases do not nest: a Canvas below another is not supported.
 
 #include <vector>
 
@@ -54,6 +56,7 @@ public:
     struct DrawItem {
         Graphic* graphic;
         float groupAlpha;          // product of the enabled canvas groups' alphas above it
+        bool dimmed;               // on or below an enabled pointer handler that DrawsDimmed()
     };
     // Every graphic to draw, in drawing order: enabled, on an active object, with a RectTransform.
     // Pointers are valid until the scene changes.

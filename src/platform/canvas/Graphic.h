@@ -21,8 +21,15 @@ public:
     // designer value: a copy starts untinted.
     Color Tint() const { return tint; }
     void SetTint(Color value) { tint = value; }
-    // The colour to draw with, given the product of the canvas-group alphas above (Canvas.h).
-    Color DrawColor(float groupAlpha) const { return color * tint * Color(1, 1, 1, groupAlpha); }
+    // What a graphic on or below a control that draws dimmed is multiplied by: darker and partly
+    // see-through, yet its picture and label still read.
+    static constexpr Color DimmedTint{0.5f, 0.5f, 0.5f, 0.7f};
+    // The colour to draw with, given the product of the canvas-group alphas above and whether a
+    // control above draws dimmed (Canvas.h).
+    Color DrawColor(float groupAlpha, bool dimmed = false) const
+    {
+        return color * tint * (dimmed ? DimmedTint : Color::White()) * Color(1, 1, 1, groupAlpha);
+    }
 
     // The rectangle it fills; nullptr when its object has none (then it is neither drawn nor hit).
     RectTransform* Rectangle() const;

@@ -33,6 +33,13 @@ public:
     virtual void OnDrag(const PointerEvent& /*event*/) {}
     virtual void OnPointerUp(const PointerEvent& /*event*/) {}
 
+    // Set by game code on a control that still takes presses but cannot give what it offers just
+    // now (a unit the gold does not pay for); a runtime state, not a designer value.
+    bool looksUnavailable = false;
+    // A control drawn dimmed, with everything below it (Canvas.h), so the player sees at a glance
+    // that pressing it will not work.
+    virtual bool DrawsDimmed() const { return looksUnavailable; }
+
 protected:
     PointerHandler() = default;
     PointerHandler(const PointerHandler&) = default;

@@ -24,6 +24,74 @@ float DrawnAlpha(const Canvas& canvas, const Graphic& graphic)
     return -1;
 }
 
+bool DrawnDimmed(const Canvas& canvas, const Graphic& graphic)
+{
+    for (const Canvas::DrawItem& item : canvas.DrawList()) {
+        if (item.graphic == &graphic) return item.dimmed;
+    }
+    ADD_FAILURE() << "graphic not drawn";
+    return false;
+}
+
+// Why a button looks dead, and what of the screen dims with it.
+TEST(Button, DrawsDimmedWithItsLabelWhenItCannotClick)
+{
+    struct Case {
+        const char* why;
+        bool interactable;
+        bool groupInteractable;
+        bool looksUnavailable;
+        bool dimmed;
+    };
+    const Case cases[] = {
+        {"alive", true, true, false, false},
+        {"its own flag off (a revive already used)", false, true, false, true},
+        {"its panel fading (group not interactable)", true, false, false, true},
+        {"marked unavailable (gold short of the price)", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        UiFixture ui;
+        GameObject& panel = ui.Panel("pnlLostResult", {300, 200, 600, 300});
+        panel.AddComponent<CanvasGroup>().interactable = c.groupInteractable;
+        Button& button = ui.MakeButton("btRevive", {20, 20, 200, 80}, &panel);
+        button.interactable = c.interactable;
+        button.looksUnavailable = c.looksUnavailable;
+        auto& label = ui.Element("label", {0, 0, 200, 80}, &button.gameObject()).AddComponent<Text>();
+        Image& beside = *ui.Panel("beside", {300, 20, 200, 80}, &panel).GetComponent<Image>();
+
+        EXPECT_EQ(DrawnDimmed(*ui.canvas, *button.gameObject().GetComponent<Image>()), c.dimmed);
+        EXPECT_EQ(DrawnDimmed(*ui.canvas, label), c.dimmed);
+        // The panel and what is not under the button keep their colours.
+        EXPECT_FALSE(DrawnDimmed(*ui.canvas, *panel.GetComponent<Image>()));
+        EXPECT_FALSE(DrawnDimmed(*ui.canvas, beside));
+        const Color drawn = label.DrawColor(1, c.dimmed);
+        EXPECT_EQ(drawn.r < label.color.r && drawn.a < label.color.a, c.dimmed);
+    }
+}
+
+TEST(Button, MarkedUnavailableStillClicks)
+{
+    UiFixture ui;
+    Button& button = ui.MakeButton("btCavalry", {0, 0, 100, 100});
+    button.looksUnavailable = true;
+    int clicks = 0;
+    button.onClick.Add([&clicks] { ++clicks; });
+    ui.Press({50, 50});
+    ui.Release({50, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Button, DisabledButtonDoesNotDim)
+{
+    // A switched-off control is not a dead one on screen: only a live handler dims its branch.
+    UiFixture ui;
+    Button& button = ui.MakeButton("btHome", {0, 0, 100, 100});
+    button.interactable = false;
+    button.SetEnabled(false);
+    EXPECT_FALSE(DrawnDimmed(*ui.canvas, *button.gameObject().GetComponent<Image>()));
+}
+
 TEST(CanvasGroup, AlphaMultipliesDownTheHierarchy)
 {
     UiFixture ui;
