@@ -3,7 +3,6 @@
 #include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
 #include "battle/GameSpeedButton.h"
-#include "battle/LockedLevelNote.h"
 #include "battle/ResultBanner.h"
 #include "battle/WaveCard.h"
 #include "content/ContentReaders.h"
@@ -177,13 +176,6 @@ void RegisterBattleTypes(TypeRegistry& types)
         .Field("canvasUI", &GameSpeedButton::canvasUI)
         .Field("button", &GameSpeedButton::button)
         .Field("label", &GameSpeedButton::label);
-    types.Register<LockedLevelNote>("LockedLevelNote")
-        .Field("canvasUI", &LockedLevelNote::canvasUI)
-        .Field("levelButtons", &LockedLevelNote::levelButtons)
-        .Field("note", &LockedLevelNote::note)
-        .Field("text", &LockedLevelNote::text)
-        .Field("showSeconds", &LockedLevelNote::showSeconds)
-        .Field("gapBelowButton", &LockedLevelNote::gapBelowButton);
     types.Register<ResultBanner>("ResultBanner")
         .Field("line", &ResultBanner::line)
         .Field("plate", &ResultBanner::plate);

@@ -1,5 +1,5 @@
 // Buttons that cannot do what they offer, drawn by the game itself: unit buttons the gold does not
-// pay for, and the note beside a locked level's refusal. The images stay in the build folder
+// pay for. The images stay in the build folder
 // (render-images/dialogs) for people to look at.
 
 #include <gtest/gtest.h>
@@ -14,19 +14,6 @@ namespace {
 
 using gw::testing::Picture;
 using gw::testing::Shoot;
-
-// Mean of the three channels over a box.
-double Brightness(const Picture& picture, int x0, int y0, int x1, int y1)
-{
-    double sum = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = picture.At(x, y);
-            sum += (p[0] + p[1] + p[2]) / 3.0;
-        }
-    }
-    return sum / ((x1 - x0) * (y1 - y0));
-}
 
 // Mean spread between the strongest and the weakest channel over a box: a dimmed button, darker
 // and partly see-through over the bright field, loses its colour more than its light.
@@ -65,31 +52,6 @@ TEST(DialogShot, UnitButtonsDimWhileTheGoldIsShortOfTheirPrice)
             EXPECT_GT(after, before * 0.95) << "a button the gold pays for looks dead";
         }
     }
-}
-
-// A first start: only the training level is open. The button labelled "2" is pressed.
-TEST(DialogShot, ALockedLevelSaysWhichLevelToWinFirst)
-{
-    const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "dialogs";
-    const std::filesystem::path data = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / "first-start";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    std::filesystem::create_directories(shots);
-    const auto shoot = [&](const std::string& name, const std::string& clicks) {
-        const std::filesystem::path shot = shots / (name + ".png");
-        std::filesystem::remove(shot);
-        const gw::testing::RunResult run = gw::testing::RunGame("--frames 30 --seed 7 " + clicks + " --data-dir '" +
-                                                                data.string() + "' --screenshot '" + shot.string() + "'");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return gw::testing::LoadPicture(shot.string());
-    };
-    const Picture menu = shoot("level-menu-first-start", "");
-    const Picture refused = shoot("locked-level-note", "--click 5:520,257");
-    ASSERT_FALSE(menu.Empty());
-    ASSERT_FALSE(refused.Empty());
-    // The note's dark box under the pressed button: darker than the menu there without it.
-    EXPECT_LT(Brightness(refused, 420, 320, 620, 350), Brightness(menu, 420, 320, 620, 350) - 15)
-        << "no note under the locked level's button";
 }
 
 } // namespace
