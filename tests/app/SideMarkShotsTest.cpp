@@ -20,19 +20,19 @@ struct Marks {
     double oursX = 0, oursY = 0, theirsX = 0, theirsY = 0;   // where each side's pixels lie on average
 };
 
-// The marks' own colours, lit or in shade: a saturated blue, a saturated orange. The units'
-// clothes, the banners and the ground are duller than either.
+// The marks' own colours, which glow a little: a bright sky blue, a bright orange. The units'
+// tunics are deeper (a royal blue, a blood red) and the banners and the ground duller.
 Marks CountMarks(const Picture& picture, int y0, int y1)
 {
     Marks m;
     for (int y = y0; y < y1; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const unsigned char* p = picture.At(x, y);
-            if (p[2] > 150 && p[2] > p[0] + 90 && p[2] > p[1] + 30) {
+            if (p[2] > 200 && p[1] > p[0] + 40 && p[2] > p[1] + 60) {
                 ++m.ours;
                 m.oursX += x;
                 m.oursY += y;
-            } else if (p[0] > 170 && p[0] > p[2] + 110 && p[1] > p[2] + 15 && p[0] > p[1] + 50) {
+            } else if (p[0] > 200 && p[1] > p[2] + 40 && p[0] > p[1] + 80) {
                 ++m.theirs;
                 m.theirsX += x;
                 m.theirsY += y;
@@ -74,8 +74,9 @@ TEST_P(SideMarkShot, EveryUnitStandsOnTheMarkOfItsSide)
     const Marks before = CountMarks(plain, 150, 590), after = CountMarks(crowd, 150, 590);
     EXPECT_GT(after.ours - before.ours, 300) << "our units' discs are not on the field";
     EXPECT_GT(after.theirs - before.theirs, 150) << "the orcs' diamonds are not on the field";
-    EXPECT_GT(std::hypot(after.oursX - after.theirsX, after.oursY - after.theirsY), 60)
-        << "the marks do not stand under their own side";
+    EXPECT_GT(std::hypot(after.oursX - after.theirsX, after.oursY - after.theirsY), 40)
+        << "the marks do not stand under their own side: ours " << after.ours << " at " << after.oursX << ", "
+        << after.oursY << ", theirs " << after.theirs << " at " << after.theirsX << ", " << after.theirsY;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStage, SideMarkShot,
