@@ -21,6 +21,9 @@ namespace {
 
 const char* const CastleTroops[] = {"human_heavy", "human_archer", "human_cavalry", "elf_warrior"};
 const char* const Orcs[] = {"orc_warrior", "orc_archer", "orc_brute"};
+// Each stands on the mark of its side as the battle's units do, as wide as their templates lay it.
+constexpr float TroopMarkScales[] = {1, 1, 1.5f, 1};
+constexpr float OrcMarkScales[] = {1, 1, 1.3f};
 
 float GroundAt(const std::vector<Terrain*>& terrains, Vector3 p)
 {
@@ -73,9 +76,11 @@ bool AddBenchCrowd(Scene& scene, const std::string& contentFolder, int level, co
     for (const char* name : CastleTroops) troops.push_back(load(name));
     for (const char* name : Orcs) orcs.push_back(load(name));
     const auto arrow = load("arrow");
+    const auto ourMark = load("side_mark_ours");
+    const auto theirMark = load("side_mark_theirs");
     for (const auto& m : troops) if (!m) return false;
     for (const auto& m : orcs) if (!m) return false;
-    if (!arrow) return false;
+    if (!arrow || !ourMark || !theirMark) return false;
 
     const std::vector<Terrain*> terrains = scene.FindObjectsOfType<Terrain>();
     Random random(settings.seed);
@@ -85,7 +90,8 @@ bool AddBenchCrowd(Scene& scene, const std::string& contentFolder, int level, co
     for (int i = 0; i < settings.units; ++i) {
         const bool orc = i % 2 == 1;
         const auto& kinds = orc ? orcs : troops;
-        const Model& model = *kinds[static_cast<std::size_t>(i / 2) % kinds.size()];
+        const std::size_t kind = static_cast<std::size_t>(i / 2) % kinds.size();
+        const Model& model = *kinds[kind];
         const float depth = orc ? random.Range(34.0f, 60.0f) : random.Range(8.0f, 32.0f);
         Vector3 at = gate.Position() + front * depth + side * random.Range(-30.0f, 30.0f);
         at.y = GroundAt(terrains, at);
@@ -93,6 +99,10 @@ bool AddBenchCrowd(Scene& scene, const std::string& contentFolder, int level, co
         figure.transform().SetPosition(at);
         figure.transform().SetRotation(Quaternion::LookRotation(orc ? -front : front));
         if (auto* animation = figure.GetComponent<Animation>()) animation->Play("walk");
+        const float markScale = orc ? OrcMarkScales[kind] : TroopMarkScales[kind];
+        ModelLoader::Instantiate(orc ? *theirMark : *ourMark, scene, &figure)
+            .transform()
+            .SetLocalScale({markScale, 1, markScale});
     }
     for (int i = 0; i < settings.arrows; ++i) {
         GameObject& shaft = ModelLoader::Instantiate(*arrow, scene);

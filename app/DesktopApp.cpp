@@ -225,9 +225,13 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
     const Vector2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        // A script that drives the pointer owns it: where the display's own pointer rests must not count.
+        // A script that drives the pointer owns it: where the display's own pointer rests must not
+        // count, nor its leaving the window when another window opens over this one on a shared
+        // display (which would end the script's hover).
+        const bool pointerLeft = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
         if (!options.pointerSteps.empty() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
-                                              event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL)) {
+                                              event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL ||
+                                              pointerLeft)) {
             continue;
         }
         HandleAction(events.Apply(event, world.input, world.screen, windowSize), hooks);

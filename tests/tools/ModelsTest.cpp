@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -317,5 +318,54 @@ TEST(Models, PropsHaveNoStandIns)
         ASSERT_TRUE(probe.ok) << probe.error;
         for (const auto& mesh : probe.model.meshes) EXPECT_FALSE(mesh.extras.IsObject()) << mesh.name;
         EXPECT_FALSE(m.built.manifest.contains("coarseTriangles"));
+    }
+}
+
+// The marks under the units are what tells the sides apart from far away: they must lie flat
+// just above the feet, stay out of the shadow map, and differ by shape as well as by colour.
+TEST(Models, SideMarksLieFlatCastNoShadowAndDifferInShapeAndColour)
+{
+    struct Case {
+        const char* name;
+        bool round;        // every corner as far out as the others; otherwise pointed ahead
+        int strongColour;  // 0 red (theirs), 2 blue (ours)
+    };
+    for (const Case& c : {Case{"side_mark_ours", true, 2}, Case{"side_mark_theirs", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        GltfProbe probe(Load(c.name).glb);
+        ASSERT_TRUE(probe.ok) << probe.error;
+        for (const auto& material : probe.model.materials) {
+            ASSERT_TRUE(material.extras.Has("shadowless")) << material.name;
+            EXPECT_TRUE(material.extras.Get("shadowless").Get<bool>());
+            const std::vector<double>& rgb = material.pbrMetallicRoughness.baseColorFactor;
+            EXPECT_GT(rgb.at(std::size_t(c.strongColour)), 2 * rgb.at(std::size_t(2 - c.strongColour)));
+        }
+        float nearest = 1e9f, farthest = 0, front = 0, back = 0;
+        for (const auto& mesh : probe.model.meshes) {
+            for (const auto& prim : mesh.primitives) {
+                std::vector<float> p = probe.Floats(prim.attributes.at("POSITION"));
+                // Facing up: seen from the battle camera, not culled as a back face.
+                const std::vector<float> normals = probe.Floats(prim.attributes.at("NORMAL"));
+                for (std::size_t k = 1; k < normals.size(); k += 3) EXPECT_GT(normals[k], 0.99f);
+                for (std::size_t k = 0; k < p.size(); k += 3) {
+                    EXPECT_GT(p[k + 1], 0.0f);
+                    EXPECT_LT(p[k + 1], 0.1f);
+                    const float r = std::hypot(p[k], p[k + 2]);
+                    nearest = std::min(nearest, r);
+                    farthest = std::max(farthest, r);
+                    front = std::max(front, p[k + 2]);
+                    back = std::max(back, -p[k + 2]);
+                }
+            }
+        }
+        // Wider than a man on foot, narrower than the gap between two fighters.
+        EXPECT_GT(farthest, 0.6f);
+        EXPECT_LT(farthest, 1.3f);
+        if (c.round) {
+            EXPECT_LT(farthest, 1.05f * nearest);
+        } else {
+            EXPECT_GT(farthest, 1.5f * nearest);
+            EXPECT_GT(front, back) << "the point should show which way the unit faces";
+        }
     }
 }

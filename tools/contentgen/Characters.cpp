@@ -15,13 +15,15 @@ namespace {
 
 // Skin, cloth and metal of the three peoples. Humans: blue and steel. Elves: green and silver,
 // slender, pointed ears. The green reinforcements: humans in forest green and brown leather.
-// Orcs: dark green skin, rust and black iron, big and stooped.
+// Orcs: dark green skin, rust and black iron, big and stooped. The castle's blue and the orcs'
+// blood red are strong on tunics and shields, so the sides still differ where a unit is a few
+// pixels of cloth.
 BodyStyle Human()
 {
     BodyStyle s;
     s.skin = 0xe2b48e;
     s.hair = 0x5b3b22;
-    s.tunic = 0x2b56b0;
+    s.tunic = 0x2a62d8;
     s.trousers = 0x3b4252;
     s.boots = 0x3a2a1d;
     s.belt = 0x5a3b22;
@@ -71,7 +73,7 @@ BodyStyle Orc(float scale)
     s.hunchDegrees = 18;
     s.skin = 0x3f6a2a;
     s.hair = 0x1c1a16;
-    s.tunic = 0x5a3a22;
+    s.tunic = 0x8e2a1a;
     s.trousers = 0x3a2e24;
     s.boots = 0x2a2018;
     s.belt = 0x3a2818;
@@ -82,10 +84,10 @@ BodyStyle Orc(float scale)
     return s;
 }
 
-GearPaint HumanGear() { return {0xc8ced8, 0x6b4a2b, 0xe0b64a, 0x2b56b0, 0x7fe0ff}; }
+GearPaint HumanGear() { return {0xc8ced8, 0x6b4a2b, 0xe0b64a, 0x2a62d8, 0x7fe0ff}; }
 GearPaint GreenGear() { return {0xb0b6be, 0x6b4a2b, 0xc9a040, 0x2f7a34, 0x9fff9f}; }
 GearPaint ElfGear() { return {0xe8eef6, 0xa08050, 0xc8d4e0, 0x4f9a48, 0xbfffd0}; }
-GearPaint OrcGear() { return {0x6e5a4a, 0x4a3420, 0x8a4a22, 0x5a3a22, 0xff8040}; }
+GearPaint OrcGear() { return {0x6e5a4a, 0x4a3420, 0x8a4a22, 0xa02c1a, 0xff8040}; }
 
 struct FootDesign {
     BodyStyle body;

@@ -103,7 +103,8 @@ json MaterialJson(const Material& m)
     if (m.emissive != glm::vec3(0)) j["emissiveFactor"] = {Tidy(m.emissive.r), Tidy(m.emissive.g), Tidy(m.emissive.b)};
     if (m.blend || m.water) j["alphaMode"] = "BLEND";
     if (m.doubleSided) j["doubleSided"] = true;
-    if (m.water) j["extras"] = {{"water", true}};
+    if (m.water) j["extras"]["water"] = true;
+    if (m.shadowless) j["extras"]["shadowless"] = true;
     return j;
 }
 

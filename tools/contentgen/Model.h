@@ -21,6 +21,7 @@ struct Material {
     bool blend = false;               // alpha blending (water sheets); opaque otherwise
     bool doubleSided = false;         // thin sheets seen from both sides (cloth, fletching)
     bool water = false;               // rippling water (the material's extras); implies blend
+    bool shadowless = false;          // left out of the shadow map (the material's extras): marks on the ground
 };
 
 // One material's share of a part. Vertices are not shared between faces, so normals stay flat.

@@ -17,6 +17,7 @@ const std::vector<std::pair<std::string, std::function<Model()>>>& Table()
         {"dam_stone", DamStone},    {"tree_pine", TreePine},     {"tree_oak", TreeOak},       {"bush", Bush},
         {"fence", Fence},           {"banner", Banner},          {"horn", Horn},              {"fire_brazier", FireBrazier},
         {"flame", Flame},           {"waterfall", Waterfall},    {"water_plane", WaterPlane},
+        {"side_mark_ours", SideMarkOurs}, {"side_mark_theirs", SideMarkTheirs},
     };
     return table;
 }

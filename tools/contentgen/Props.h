@@ -37,5 +37,8 @@ Model FireBrazier();
 Model Flame();
 Model Waterfall();
 Model WaterPlane();
+// The flat marks of the two sides, laid under every unit.
+Model SideMarkOurs();
+Model SideMarkTheirs();
 
 }  // namespace gw::gen

@@ -498,6 +498,8 @@ std::shared_ptr<const Material> GltfReader::MaterialFor(int gltfMaterial)
     material->flatShaded = flag("flatShaded");
     // Our own mark for lakes, rivers and falls: glTF has no word for water.
     material->water = flag("water");
+    // And for marks laid flat on the ground, whose shadow would only darken the ground under them.
+    material->castsShadows = !flag("shadowless");
     if (source.pbrMetallicRoughness.baseColorTexture.index >= 0 || source.emissiveTexture.index >= 0) {
         texturesIgnored = true;
     }

@@ -345,14 +345,15 @@ TEST(ModelLoader, MaterialLooksFollowTheFile)
     struct Case {
         const char* name;
         json settings;   // merged into the fixture's one material
-        bool transparent, doubleSided, water, flatShaded;
+        bool transparent, doubleSided, water, flatShaded, castsShadows;
     };
     const Case cases[] = {
-        {"plain", json::object(), false, false, false, true},
-        {"blended", {{"alphaMode", "BLEND"}}, true, false, false, true},
-        {"cut out, drawn whole", {{"alphaMode", "MASK"}}, false, false, false, true},
-        {"two-sided cloth", {{"doubleSided", true}}, false, true, false, true},
-        {"water", {{"alphaMode", "BLEND"}, {"extras", {{"water", true}}}}, true, false, true, false},
+        {"plain", json::object(), false, false, false, true, true},
+        {"blended", {{"alphaMode", "BLEND"}}, true, false, false, true, true},
+        {"cut out, drawn whole", {{"alphaMode", "MASK"}}, false, false, false, true, true},
+        {"two-sided cloth", {{"doubleSided", true}}, false, true, false, true, true},
+        {"water", {{"alphaMode", "BLEND"}, {"extras", {{"water", true}}}}, true, false, true, false, true},
+        {"mark on the ground", {{"extras", {{"flatShaded", true}, {"shadowless", true}}}}, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,6 +367,7 @@ TEST(ModelLoader, MaterialLooksFollowTheFile)
         EXPECT_EQ(material.doubleSided, c.doubleSided);
         EXPECT_EQ(material.water, c.water);
         EXPECT_EQ(material.flatShaded, c.flatShaded);
+        EXPECT_EQ(material.castsShadows, c.castsShadows);
     }
 }
 
