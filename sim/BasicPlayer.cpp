@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "ads/PanelAd.h"
-#include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Image.h"
@@ -20,6 +18,7 @@
 #include "powers/HandClick.h"
 #include "powers/PlaneFloor.h"
 #include "sim/HeadlessWorld.h"
+#include "sim/PanelAnswers.h"
 #include "sim/PlayerView.h"
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"
@@ -64,33 +63,9 @@ void BasicPlayer::BeginBattle(PlayerView& view)
 void BasicPlayer::Act(PlayerView& view, double battleSeconds)
 {
     if (battleSeconds < nextActionSeconds) return;
-    if (AnswerPanels(view) || FollowTutorial(view) || FirePowers(view) || Buy(view)) {
+    if (AnswerCoveringPanels(view, reviveTried) || FollowTutorial(view) || FirePowers(view) || Buy(view)) {
         nextActionSeconds = battleSeconds + ActionSeconds;
     }
-}
-
-bool BasicPlayer::AnswerPanels(PlayerView& view)
-{
-    CanvasUI& ui = view.Ui();
-    // A video covers the whole screen: watch it to the end, then close it.
-    PromoOverlay& video = view.World().ads.overlay;
-    if (video.IsOpen()) {
-        if (video.Finished()) video.Close();
-        return true;
-    }
-    // No video to be had: the house panel came instead.
-    if (const RewardedVideoService* videos = ui.rewardedVideoManager.Get()) {
-        if (const PanelAd* house = videos->panelAd.Get(); PlayerView::Shown(house)) {
-            return view.Press(PlayerView::ButtonLabelled(&house->gameObject(), "CLOSE"));
-        }
-    }
-    if (!PlayerView::Shown(ui.pnlLostResult.Get())) return false;
-    const Button* revive = ui.btRevive.Get();
-    if (!reviveTried && revive && revive->IsInteractable() && view.Press(revive)) {
-        reviveTried = true;
-        return true;
-    }
-    return view.Press(ui.btCloseLostResultPanel.Get());
 }
 
 bool BasicPlayer::FollowTutorial(PlayerView& view)

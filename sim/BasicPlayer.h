@@ -58,7 +58,6 @@ private:
     };
 
     // Each returns true when it used this turn's tap.
-    bool AnswerPanels(PlayerView& view);
     bool FollowTutorial(PlayerView& view);
     bool FirePowers(PlayerView& view);
     bool Buy(PlayerView& view);

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <vector>
 
-#include "ads/PanelAd.h"
-#include "ads/RewardedVideoService.h"
 #include "battle/CanvasUI.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Text.h"
@@ -16,6 +14,7 @@
 #include "powers/Gate.h"
 #include "powers/PlaneFloor.h"
 #include "sim/HeadlessWorld.h"
+#include "sim/PanelAnswers.h"
 #include "sim/PlayerView.h"
 
 namespace gw::sim {
@@ -75,34 +74,12 @@ void RandomPlayer::BeginBattle(PlayerView& /*view*/)
 void RandomPlayer::Act(PlayerView& view, double battleSeconds)
 {
     // Panels and videos are answered at once; the field waits for the next random moment.
-    if (AnswerPanels(view)) return;
+    if (AnswerCoveringPanels(view, reviveTried)) return;
     if (battleSeconds < nextActionSeconds) return;
     const bool acted = (random.Range(0, PowerOneIn) == 0 && FirePower(view)) || Place(view);
     // A selection is followed by its tap soon after, as a person's hand would.
     const float pause = acted && tapPending ? MinPauseSeconds : random.Range(MinPauseSeconds, MaxPauseSeconds);
     nextActionSeconds = battleSeconds + pause;
-}
-
-bool RandomPlayer::AnswerPanels(PlayerView& view)
-{
-    CanvasUI& ui = view.Ui();
-    PromoOverlay& video = view.World().ads.overlay;
-    if (video.IsOpen()) {
-        if (video.Finished()) video.Close();
-        return true;
-    }
-    if (const RewardedVideoService* videos = ui.rewardedVideoManager.Get()) {
-        if (const PanelAd* house = videos->panelAd.Get(); PlayerView::Shown(house)) {
-            return view.Press(PlayerView::ButtonLabelled(&house->gameObject(), "CLOSE"));
-        }
-    }
-    if (!PlayerView::Shown(ui.pnlLostResult.Get())) return false;
-    const Button* revive = ui.btRevive.Get();
-    if (!reviveTried && revive && revive->IsInteractable() && view.Press(revive)) {
-        reviveTried = true;
-        return true;
-    }
-    return view.Press(ui.btCloseLostResultPanel.Get());
 }
 
 bool RandomPlayer::FirePower(PlayerView& view)

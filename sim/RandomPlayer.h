@@ -36,7 +36,6 @@ public:
 
 private:
     // Each returns true when it used this turn's tap.
-    bool AnswerPanels(PlayerView& view);
     bool FirePower(PlayerView& view);
     bool Place(PlayerView& view);
     // A random point over a random marker that a tap at it would meet, or false.
