@@ -52,8 +52,7 @@ GameHooks GameSceneHooks(const Options& options)
         });
     };
     hooks.onFocusLost = [controller] {
-        gw::CanvasUI* ui = controller->Get();
-        if (ui && ui->previousTime && !ui->IsPause() && ui->result == gw::EResult::Deafult) ui->OnClickHome();
+        if (gw::CanvasUI* ui = controller->Get()) ui->PauseForLostFocus();
     };
     return hooks;
 }

@@ -129,8 +129,7 @@ void WebGame::Frame()
         // Quitting, fullscreen and screenshots are the page's; a hidden tab is the lost focus.
         const app::FrontEndAction action = events.Apply(event, world.input, world.screen, windowSize);
         if (action == app::FrontEndAction::FocusLost) {
-            CanvasUI* ui = Controller();
-            if (ui && ui->previousTime && !ui->IsPause() && ui->result == EResult::Deafult) ui->OnClickHome();
+            if (CanvasUI* ui = Controller()) ui->PauseForLostFocus();
         }
     }
 

@@ -51,6 +51,11 @@ void CanvasUI::OnClickHome()
     HomeClick(false);
 }
 
+void CanvasUI::PauseForLostFocus()
+{
+    if (previousTime && !IsPause() && result == EResult::Deafult) OnClickHome();
+}
+
 void CanvasUI::OnClickRevive()
 {
     if (Button* revive = btRevive.Get()) revive->interactable = false;

@@ -255,6 +255,9 @@ public:
     void StartLevelFromMenu(int level);
     void HomeClick(bool isWinOrLost);
     void OnClickHome();
+    // The window or page lost the player's attention: a battle under way pauses as the home button
+    // would pause it; the menu, a paused battle and a result stay as they are.
+    void PauseForLostFocus();
     void OnClickRevive();
     void Revive();
     void OnClickCloseResultPanel();
