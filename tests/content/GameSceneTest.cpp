@@ -174,7 +174,8 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
     }
 
     // Where the joystick takes each camera: along x (stages 0 and 5), along z (2, 3, 4, 6), or
-    // around the end marker (1); always from the castle's side towards the spawn points.
+    // around the end marker (1); always from the castle's side towards the spawn points, as far as
+    // the gate stays in view (the cameras that look down on it from behind travel only a little).
     for (std::size_t stage = 0; stage < 7; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const Transform& camera = ui.cameras[stage]->transform();
@@ -187,7 +188,7 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
             EXPECT_GT(Vector3::Dot(camera.Forward(), (end - start).Normalized()), 0.9999f);   // looks at its pivot
             EXPECT_GT(spawns.z, gate.z + 100);
         } else {
-            EXPECT_GT(end.z, start.z + 30);
+            EXPECT_GT(end.z, start.z + (stage == 2 ? 30 : 4));
             EXPECT_GT(spawns.z, gate.z + 100);
         }
         if (stage == 2) {
