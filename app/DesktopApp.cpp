@@ -54,7 +54,8 @@ bool HeadlessDriverNotAsked()
 
 // Teardown runs against the order things were made: the world (and its scene) goes before the
 // audio device and system services it registered, the renderer before its GL context, the
-// context before the window, SDL last.
+// context before the window, SDL last. The window is hidden first: the player has quit, and a
+// window left on screen with nothing drawn in it reads as a hung game while the rest goes.
 struct DesktopApp::Session {
     bool sdl = false;
     SDL_Window* window = nullptr;
@@ -68,6 +69,7 @@ struct DesktopApp::Session {
 
     ~Session()
     {
+        if (window) SDL_HideWindow(window);
         world.reset();
         system.reset();
         audio.reset();
@@ -253,10 +255,17 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
             world.input.Release(point);
         }
     }
+    for (const KeyStep& step : options.keySteps) {
+        if (step.frame == shownFrames) world.input.PressKey(step.key);
+        if (step.frame + 1 == shownFrames) world.input.ReleaseKey(step.key);
+    }
     ++shownFrames;
 
     // The frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
     world.Frame(ScriptedFrameSeconds);
+    // The game asked to quit in this frame (its QUIT button): not one more frame drawn or waited for
+    if (s.system->QuitRequested()) quit = true;
+    if (quit) return false;
 
     // Drawing; a minimised window waits for events instead of spinning
     if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {
