@@ -261,6 +261,9 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
     }
     ++shownFrames;
 
+    // Links the desktop could not open, told on screen
+    s.system->PollOpenedLinks();
+
     // The frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
     world.Frame(ScriptedFrameSeconds);
     // The game asked to quit in this frame (its QUIT button): not one more frame drawn or waited for
