@@ -209,7 +209,7 @@ void DesktopApp::ConnectSystemOverlays(Session& s)
     PromoOverlay& promo = s.world->ads.overlay;
     promo.onOpened.Add([this, &promo](const PromoOverlay& opened) {
         overlays.ShowVideo(
-            opened.PromotedPackageId(),
+            PromotedGameOf(opened.PromotedPackageId()),
             [&promo] { return VideoProgress{promo.ElapsedSeconds(), promo.DurationSeconds()}; },
             [&promo] { promo.Close(); }, [&promo] { promo.Click(); });
     });

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "links/LinkConfig.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "UiBuild.h"
@@ -30,6 +31,16 @@ Button& MakeButton(Scene& scene, GameObject& parent, const std::string& name, co
 }
 
 } // namespace
+
+PromotedGame PromotedGameOf(const std::string& packageId)
+{
+    if (const int number = config::SiblingGameNumber(packageId); number > 0) {
+        return {std::string(config::SiblingGameNames[static_cast<std::size_t>(number - 1)]),
+                "sprites/sibling_" + std::to_string(number) + ".png"};
+    }
+    const std::size_t dot = packageId.rfind('.');
+    return {dot == std::string::npos ? packageId : packageId.substr(dot + 1), ""};
+}
 
 void Overlays::Attach(Scene& scene)
 {
@@ -59,7 +70,16 @@ void Overlays::BuildVideo(Scene& scene, GameObject& canvas)
     picture.gameObject().AddComponent<Button>().onClick.Add([this] {
         if (videoTapped) videoTapped();
     });
-    Text& title = UiText(scene, picture.gameObject(), "videoTitle", FullScreen, "", 52);
+    // The game's emblem, its name and whose it is, in the middle of the picture.
+    Image& emblem = UiImage(scene, picture.gameObject(), "videoEmblem", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {200, 200}},
+                            Color::White());
+    emblem.raycastTarget = false;
+    Text& title = UiText(scene, picture.gameObject(), "videoTitle", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 72}},
+                         "", 60);
+    title.raycastTarget = false;
+    Text& tagline = UiText(scene, picture.gameObject(), "videoTagline", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {900, 40}},
+                           "A new game from the makers of Gatewarden", 28);
+    tagline.raycastTarget = false;
     Image& track = UiImage(scene, root, "videoTrack", {{0.5f, 0.5f}, {0.5f, 1}, {0, -270}, {960, 10}},
                            {1, 1, 1, 0.25f});
     track.raycastTarget = false;
@@ -76,6 +96,7 @@ void Overlays::BuildVideo(Scene& scene, GameObject& canvas)
     videoPicture = Ref<Image>(picture);
     videoProgressBar = Ref<Image>(bar);
     videoTitle = Ref<Text>(title);
+    videoEmblem = Ref<Image>(emblem);
     videoCountdown = Ref<Text>(countdown);
     root.SetActive(false);
 }
@@ -96,12 +117,14 @@ bool Overlays::NoticeShown() const
     return panel && panel->ActiveSelf();
 }
 
-void Overlays::ShowVideo(const std::string& title, std::function<VideoProgress()> progress,
+void Overlays::ShowVideo(const PromotedGame& game, std::function<VideoProgress()> progress,
                          std::function<void()> onClose, std::function<void()> onTap)
 {
     GameObject* root = video.Get();
     if (!root) return;
-    videoTitle.Get()->text = title;
+    videoTitle.Get()->text = game.name;
+    videoEmblem.Get()->sprite.texture = game.emblem;
+    videoEmblem.Get()->gameObject().SetActive(!game.emblem.empty());
     videoProgress = std::move(progress);
     videoClosed = std::move(onClose);
     videoTapped = std::move(onTap);
