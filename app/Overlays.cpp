@@ -17,6 +17,27 @@ constexpr Color NoticeBackground{0.02f, 0.02f, 0.03f, 0.78f};
 constexpr Color VideoBackground{0, 0, 0, 0.92f};
 constexpr Color CloseColor{0.75f, 0.12f, 0.08f, 1};
 
+// Notice widths in canvas units: as wide as its longest line, by a generous mean advance of the
+// font, within bounds that keep it inside a 4:3 window (a longer line wraps).
+constexpr float NoticeFontSize = 24;
+constexpr float NoticeMeanAdvance = 0.6f * NoticeFontSize;
+constexpr float NoticePadding = 48;
+constexpr float NoticeMinWidth = 400;
+constexpr float NoticeMaxWidth = 1000;
+
+float NoticeWidth(const std::string& text)
+{
+    std::size_t longest = 0, line = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            line = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {   // one per codepoint
+            longest = std::max(longest, ++line);
+        }
+    }
+    return std::clamp(static_cast<float>(longest) * NoticeMeanAdvance + NoticePadding, NoticeMinWidth, NoticeMaxWidth);
+}
+
 Button& MakeButton(Scene& scene, GameObject& parent, const std::string& name, const Place& place, Color color,
                    const std::string& label)
 {
@@ -51,9 +72,10 @@ void Overlays::Attach(Scene& scene)
 
 void Overlays::BuildNotice(Scene& scene, GameObject& canvas)
 {
-    Image& panel = UiImage(scene, canvas, "notice", {{0.5f, 0}, {0.5f, 0}, {0, 170}, {900, 72}}, NoticeBackground);
+    // Tall enough for two lines; ShowNotice fits the width to the text.
+    Image& panel = UiImage(scene, canvas, "notice", {{0.5f, 0}, {0.5f, 0}, {0, 170}, {NoticeMaxWidth, 96}}, NoticeBackground);
     panel.raycastTarget = false;   // a notice never stands between the player and the game
-    Text& text = UiText(scene, panel.gameObject(), "noticeText", FullScreen, "", 26);
+    Text& text = UiText(scene, panel.gameObject(), "noticeText", FullScreen, "", NoticeFontSize);
     noticeGroup = Ref<CanvasGroup>(panel.gameObject().AddComponent<CanvasGroup>());
     noticeGroup.Get()->blocksRaycasts = false;
     notice = Ref<GameObject>(panel.gameObject());
@@ -106,6 +128,7 @@ void Overlays::ShowNotice(const std::string& text, float seconds)
     GameObject* panel = notice.Get();
     if (!panel) return;
     noticeText.Get()->text = text;
+    if (auto* rect = panel->GetComponent<RectTransform>()) rect->SetSizeDelta({NoticeWidth(text), rect->SizeDelta().y});
     noticeGroup.Get()->SetAlpha(1);
     noticeSecondsLeft = seconds;
     panel->SetActive(true);
