@@ -152,6 +152,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             ok = r.Step(flag, flag == "--click", options.pointerSteps);
         } else if (flag == "--key") {
             ok = r.KeyPress(flag, options.keySteps);
+        } else if (flag == "--show") {
+            ok = r.Text(flag, "an object's path", options.shownObjects.emplace_back());
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, "a file name", options.screenshot);
         } else if (flag == "--data-dir") {
@@ -187,6 +189,8 @@ std::string HelpText()
            "  --click F:X,Y     (scripted runs) at frame F click there; both may repeat\n"
            "  --key F:KEY       (scripted runs) at frame F press KEY (escape, space, home, left, w,\n"
            "                    1, [ ...) and let it go a frame later; may repeat\n"
+           "  --show PATH       (scripted runs) show the interface object at PATH of the game's\n"
+           "                    canvas (ui/pnlNewGame ...) from the start, for pictures; may repeat\n"
            "  --help            show this text\n"
            "\n"
            "Keys in a battle:\n"

@@ -42,6 +42,9 @@ struct Options {
     // shown frame F, in the order given.
     std::vector<PointerStep> pointerSteps;
     std::vector<KeyStep> keySteps;     // --key F:NAME, for scripted runs
+    // --show PATH, for pictures of panels: the object at PATH under the game's canvas is shown
+    // from the start (a panel the game opens only deep into play, such as ui/pnlNewGame).
+    std::vector<std::string> shownObjects;
     bool help = false;                 // --help, -h
 
     // Run by a script rather than a person: no message boxes, no vsync, frames of exactly 1/60 s.

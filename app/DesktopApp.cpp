@@ -198,6 +198,16 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     overlays.Attach(world.scene);
+    for (const std::string& path : options.shownObjects) {
+        GameObject* canvas = world.scene.Find("Canvas");
+        GameObject* shown = canvas ? canvas->FindChild(path) : nullptr;
+        if (!shown) {
+            error = "--show: the game's canvas has no object " + path;
+            startFailureCode = ExitBadContent;
+            return false;
+        }
+        shown->SetActive(true);
+    }
     if (options.level) hooks.startLevel(*options.level);
     return true;
 }

@@ -19,7 +19,7 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden", "--level", "8", "--frames", "120", "--screenshot", "out.png", "--seed", "42",
                           "--data-dir", "save", "--content", "c", "--units", "200", "--arrows", "0",
-                          "--hover", "5:640,470", "--click", "9:10,20", "--key", "12:escape", "--key", "3:["};
+                          "--hover", "5:640,470", "--click", "9:10,20", "--key", "12:escape", "--key", "3:[", "--show", "ui/pnlNewGame"};
     Options o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -41,6 +41,7 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     EXPECT_EQ(o.keySteps[0].frame, 12);
     EXPECT_EQ(o.keySteps[0].key, gw::Key::Escape);
     EXPECT_EQ(o.keySteps[1].key, gw::Key::LeftBracket);
+    EXPECT_EQ(o.shownObjects, std::vector<std::string>{"ui/pnlNewGame"});
     EXPECT_TRUE(o.Unattended());
 
     struct Case {
