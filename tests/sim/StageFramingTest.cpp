@@ -1,6 +1,7 @@
 // What the battle camera shows over the joystick's whole travel, in wide, very wide and nearly
 // square windows: the gate and the fight before it are never off screen or under the unit bar or
-// the joystick, and every spot a unit can be placed on comes into view somewhere along the travel.
+// the joystick, the keep behind the castle never pokes up behind the unit bar, and every spot a
+// unit can be placed on comes into view somewhere along the travel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +52,9 @@ constexpr FocusPoint GateFocus[] = {
     {"the ground 12 m out", {0, 0, 12}},
 };
 
+// The tips of the keep's roofs, in its own axes: behind the unit bar they read as part of it.
+constexpr Vector3 KeepRoofTips[] = {{0, 16.5f, 0}, {-5, 17, -5}, {-5, 17, 5}, {5, 17, -5}, {5, 17, 5}};
+
 // Where a tap could place on a marker: the middle of its collider and, for a patch, a grid over
 // its top, since the wall in front of the camera may hide most of a patch and leave it reachable.
 std::vector<Vector3> TapPoints(const Behaviour& marker)
@@ -96,6 +100,9 @@ public:
         for (const auto* marker : game.world.scene.FindObjectsOfType<PlaneFloor>()) markers.push_back(marker);
         for (const auto* marker : game.world.scene.FindObjectsOfType<ArcherTower>()) markers.push_back(marker);
         for (const auto* marker : game.world.scene.FindObjectsOfType<Gate>()) markers.push_back(marker);
+        const Gate* gate = ui.GetGate();
+        const GameObject* castle = gate ? gate->gameObject().Parent() : nullptr;
+        keep = castle ? castle->FindChild("keep") : nullptr;
     }
 
     // Holds the joystick at full push one way, then the other, looking at every pose on the way.
@@ -129,8 +136,6 @@ public:
         }
     }
 
-    int FramingFaults() const { return framingFaults; }
-
 private:
     std::string Where() const { return std::string(window.name) + ", level " + std::to_string(level); }
 
@@ -153,6 +158,13 @@ private:
             ADD_FAILURE() << Where() << ": " << focus.name << (p ? " is under a control" : " is off screen")
                           << " with the camera at " << Describe(camera->transform().Position());
         }
+        for (const Vector3 tip : KeepRoofTips) {
+            if (!keep) break;
+            const std::optional<Vector2> p = view.ScreenPointOf(keep->transform().TransformPoint(tip));
+            if (!p || !RectangleContainsScreenPoint(*unitBar, *p) || ++keepFaults > 2) continue;
+            ADD_FAILURE() << Where() << ": the keep's roof shows behind the unit bar with the camera at "
+                          << Describe(camera->transform().Position());
+        }
         for (const Behaviour* marker : markers) {
             if (seen.count(marker) || !marker->gameObject().ActiveInHierarchy()) continue;
             for (const Vector3 point : TapPoints(*marker)) {
@@ -172,9 +184,11 @@ private:
     int level;
     Joystick* joystick = nullptr;
     const RectTransform* unitBar = nullptr;
+    const GameObject* keep = nullptr;   // may be missing: then nothing stands behind the castle
     std::vector<const Behaviour*> markers;
     std::set<const Behaviour*> seen;
     int framingFaults = 0;
+    int keepFaults = 0;
 };
 
 TEST(StageFraming, TheGateStaysInViewAndEveryMarkerComesIntoViewOverTheJoysticksTravel)
