@@ -1,17 +1,34 @@
 // The battle screen drawn by the game itself at the window shapes players bring, from 4:3 to 21:9
-// and square. The images stay in the build folder (render-images/battle-screen) for people to look
-// at; the widgets' rectangles are checked for overlap by the content tests.
+// and square, and the training level's hints with their lines. The images stay in the build folder
+// (render-images/battle-screen) for people to look at; the widgets' rectangles are checked for
+// overlap by the content tests.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "GameShots.h"
 
 namespace {
 
+using gw::testing::NewPlayerDataFolder;
 using gw::testing::Picture;
 using gw::testing::Shoot;
+using gw::testing::ShootWith;
+
+// Pixels of a box that differ clearly between two pictures of the same size.
+int ChangedPixels(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
+{
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90 ? 1 : 0;
+        }
+    }
+    return changed;
+}
 
 // Level 2 a second in, the keys' line still up, in a window of each shape.
 TEST(BattleScreenShot, EveryWindowShapeGetsTheWholeBattleScreen)
@@ -30,6 +47,29 @@ TEST(BattleScreenShot, EveryWindowShapeGetsTheWholeBattleScreen)
         EXPECT_EQ(shot.width, shape.width);
         EXPECT_EQ(shot.height, shape.height);
     }
+}
+
+// A new player's first battle: the first arrow with its line and the line that says what wins and
+// loses; once the archer button is pressed, the hand on the tower with its own line; once the
+// tower is tapped (where the training camera's start pose shows its spot), the arrow at the heavy
+// button with its line; once that is pressed, the hand before the gate with its line.
+TEST(BattleScreenShot, TheTrainingHintsCarryTheirLines)
+{
+    const std::string archer = " --click 10:565,625", tower = " --click 20:223,323", heavy = " --click 30:415,625";
+    const Picture first = ShootWith(NewPlayerDataFolder("tutorial-first"), "battle-screen", "tutorial-first",
+                                    "--level -1 --frames 40");
+    const Picture hand = ShootWith(NewPlayerDataFolder("tutorial-tower"), "battle-screen", "tutorial-tower",
+                                   "--level -1 --frames 40" + archer);
+    const Picture button = ShootWith(NewPlayerDataFolder("tutorial-heavy"), "battle-screen", "tutorial-heavy",
+                                     "--level -1 --frames 28" + archer + tower);
+    const Picture ground = ShootWith(NewPlayerDataFolder("tutorial-gate"), "battle-screen", "tutorial-gate",
+                                     "--level -1 --frames 60" + archer + tower + heavy);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_FALSE(hand.Empty());
+    ASSERT_FALSE(button.Empty());
+    ASSERT_FALSE(ground.Empty());
+    // The goal's line across the top of the field goes with the first arrow.
+    EXPECT_GT(ChangedPixels(first, hand, 240, 305, 1040, 345), 2000) << "no goal line over the field";
 }
 
 } // namespace

@@ -102,12 +102,12 @@ TEST_F(BattleScreenLayout, WidgetsShownTogetherNeverOverlapAndStayOnScreenFromFo
         "goldBox", "btVideo", "castleHealthBar", "enemyGoldDial", "btGameSpeed", "btHome", "waveCard",
         "units/heavy", "units/archer", "units/cavalry", "units/elf", "btHorn", "joystick"};
     // The moments of a battle, each with what shows then beside the widgets above: the keys, once
-    // in a run, over its first seconds; the training level's first hint, then its second (the
-    // hands follow the field and are left out); the result at the end, when the keys and the
-    // hints are gone.
+    // in a run, over its first seconds; the training level's first hint with the line that says
+    // what the battle is about, then its second hint (the hands follow the field and are left
+    // out); the result at the end, when the keys and the hints are gone.
     std::vector<std::vector<std::string>> moments = {
-        {"keysHint", "imgArrowSelectArcher"},
-        {"keysHint", "imgArrowSelectSword"},
+        {"keysHint", "imgArrowSelectArcher", "archerArrowCaption", "goalCaption"},
+        {"keysHint", "imgArrowSelectSword", "swordArrowCaption"},
         {"resultBanner+lblResult"},
     };
     for (auto& moment : moments) moment.insert(moment.end(), always.begin(), always.end());

@@ -70,6 +70,27 @@ private:
     Vector2 offset;
 };
 
+// The captions of the hints, each shown with its own hint only; the goal's line with the first.
+void ExpectCaptionsWith(const CanvasUI& ui)
+{
+    const GameObject& screen = *ui.gameObject().FindChild("ui/pnlGame");
+    const struct {
+        const char* caption;
+        const GameObject* hint;
+    } captions[] = {
+        {"goalCaption", &ui.imgArrowSelectArcher->gameObject()},
+        {"archerArrowCaption", &ui.imgArrowSelectArcher->gameObject()},
+        {"swordArrowCaption", &ui.imgArrowSelectSword->gameObject()},
+        {"archerHandCaption", &ui.imgHandClickArcher->gameObject()},
+        {"swordHandCaption", &ui.imgHandClickSword->gameObject()},
+    };
+    for (const auto& c : captions) {
+        const GameObject* box = screen.FindChild(std::string(c.caption) + "/box");
+        ASSERT_NE(box, nullptr) << c.caption;
+        EXPECT_EQ(box->ActiveInHierarchy(), c.hint->ActiveInHierarchy()) << c.caption;
+    }
+}
+
 GameData Saved(const std::filesystem::path& data)
 {
     const ProgressLoadResult loaded = LoadProgress((data / "gm.dat").string());
@@ -163,11 +184,14 @@ TEST(TrainingLevel, APlayerWhoTapsWhereTheHintsPointFinishesTheTutorialFromFourT
                     ++steps;
                 }
             }
+            ExpectCaptionsWith(ui);
             game.runner->Frame(&follower, game.world.clock.Now() - start);
         }
         EXPECT_EQ(steps, 4);
         EXPECT_TRUE(Saved(data).isCompleteLevel1);
         EXPECT_EQ(ui.listWarrior.size(), 2u) << "one archer on the tower and one swordsman before the gate";
+        game.runner->Frame();
+        ExpectCaptionsWith(ui);
     }
 
     // The last battle played on to its end: won, and no hint is left to point at the result.
@@ -180,6 +204,7 @@ TEST(TrainingLevel, APlayerWhoTapsWhereTheHintsPointFinishesTheTutorialFromFourT
              ui.imgHandClickSword.Get()}) {
         EXPECT_FALSE(PlayerView::Shown(hint)) << hint->gameObject().name;
     }
+    ExpectCaptionsWith(ui);
 }
 
 } // namespace
