@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "GameShots.h"
+#include "battle/CanvasUI.h"
+#include "powers/BTWarrior.h"
+#include "powers/HandClick.h"
+#include "sim/PlayerView.h"
+#include "sim/SimFixture.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -28,6 +36,37 @@ int ChangedPixels(const Picture& a, const Picture& b, int x0, int y0, int x1, in
         }
     }
     return changed;
+}
+
+// Where a new player presses at each step of the tutorial, as --click takes it (window pixels from
+// the top-left) in the default 1280 x 720 window: found on the game's own scene, so the presses
+// follow the training camera wherever its start pose is.
+struct TutorialPresses {
+    std::string archer, tower, heavy;
+};
+
+TutorialPresses FindTutorialPresses()
+{
+    gw::testing::GameOnHeadlessWorld game(gw::test::ScratchFolder() / "data");
+    EXPECT_EQ(game.world.screen.Height(), 720);
+    gw::sim::PlayerView& view = game.runner->View();
+    const auto click = [&](std::optional<gw::Vector2> point) {
+        EXPECT_TRUE(point.has_value());
+        if (!point) return std::string("0,0");
+        return std::to_string(static_cast<int>(std::lround(point->x))) + "," +
+               std::to_string(static_cast<int>(std::lround(static_cast<float>(game.world.screen.Height()) - point->y)));
+    };
+    TutorialPresses presses;
+    EXPECT_EQ(game.runner->Start(-1, 1), gw::sim::StartOutcome::Started);
+    presses.archer = click(view.PressPoint(game.ui->btArrow.Get()));
+    view.Press(game.ui->btArrow.Get());
+    game.runner->Frame();
+    const gw::Vector3 tip = game.ui->imgHandClickArcher->transform().Position();
+    presses.tower = click(gw::Vector2{tip.x, tip.y});
+    view.Tap({tip.x, tip.y});
+    game.runner->Frame();
+    presses.heavy = click(view.PressPoint(game.ui->btHeavy.Get()));
+    return presses;
 }
 
 // Level 2 a second in, the keys' line still up, in a window of each shape.
@@ -51,11 +90,13 @@ TEST(BattleScreenShot, EveryWindowShapeGetsTheWholeBattleScreen)
 
 // A new player's first battle: the first arrow with its line and the line that says what wins and
 // loses; once the archer button is pressed, the hand on the tower with its own line; once the
-// tower is tapped (where the training camera's start pose shows its spot), the arrow at the heavy
-// button with its line; once that is pressed, the hand before the gate with its line.
+// tower is tapped, the arrow at the heavy button with its line; once that is pressed, the hand
+// before the gate with its line.
 TEST(BattleScreenShot, TheTrainingHintsCarryTheirLines)
 {
-    const std::string archer = " --click 10:565,625", tower = " --click 20:223,323", heavy = " --click 30:415,625";
+    const TutorialPresses at = FindTutorialPresses();
+    const std::string archer = " --click 10:" + at.archer, tower = " --click 20:" + at.tower,
+                      heavy = " --click 30:" + at.heavy;
     const Picture first = ShootWith(NewPlayerDataFolder("tutorial-first"), "battle-screen", "tutorial-first",
                                     "--level -1 --frames 40");
     const Picture hand = ShootWith(NewPlayerDataFolder("tutorial-tower"), "battle-screen", "tutorial-tower",
