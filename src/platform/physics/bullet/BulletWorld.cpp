@@ -53,6 +53,7 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
     built->shape = std::make_unique<btBvhTriangleMeshShape>(built->array.get(), true);
+    built->cells = std::make_unique<TriangleCells>(*built->shape);
 
     const float steep = std::cos(MeshWallDegrees * Deg2Rad);
     const float* v = built->vertices.data();

@@ -1,6 +1,6 @@
 #pragma once
-// The Bullet side of PhysicsWorld. Included only by the physics sources of the platform layer: this
-// is the one header with Bullet types in it, and game code never includes it.
+// The Bullet side of PhysicsWorld. Included only by the physics sources of the platform layer: with
+// the other headers of bullet/ it holds every Bullet type there is, and game code never includes it.
 //
 // Every collider in the world has one ColliderProxy; every rigid body one BodyProxy. There are two
 // Bullet worlds and a grid:
@@ -28,6 +28,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/bullet/TriangleCells.h"
 #include "platform/physics/CollideAndSlide.h"
 #include "platform/physics/Contact.h"
 
@@ -87,6 +88,7 @@ struct MeshShape {
     std::vector<int> wallIndices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<TriangleCells> cells;              // over `shape`'s tree, for its box searches
     std::unique_ptr<btTriangleIndexVertexArray> wallArray;
     std::unique_ptr<btBvhTriangleMeshShape> walls;     // null when nothing is steep
     Vector3 scale;
