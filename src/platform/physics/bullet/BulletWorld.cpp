@@ -678,6 +678,7 @@ void BulletWorld::AddStaticToWorld(ColliderProxy& p)
         into.addCollisionObject(&object, group, mask);
         object.setActivationState(ISLAND_SLEEPING);
         into.updateSingleAabb(&object);
+        if (&into == &queries) staticCells.Invalidate();
     };
     place(p.object, p.Shape(), queries, trigger ? GroupStaticTrigger : GroupStatic, 0);
     p.inWorld = true;
@@ -696,6 +697,7 @@ void BulletWorld::Unplace(ColliderProxy& p)
     const bool queryObject = p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger;
     if (p.inWorld) (queryObject ? queries : static_cast<btCollisionWorld&>(world)).removeCollisionObject(&p.object);
     if (p.wallsInWorld) queries.removeCollisionObject(&p.walls);
+    if ((p.inWorld && queryObject) || p.wallsInWorld) staticCells.Invalidate();
     if (p.mirrorInWorld) world.removeCollisionObject(&p.mirror);
     p.inWorld = p.wallsInWorld = p.mirrorInWorld = false;
     grid.Remove(p);
@@ -719,6 +721,7 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
     const btTransform placed = ToBullet(p.pose) * p.centre;
     p.object.setWorldTransform(placed);
     queries.updateSingleAabb(&p.object);
+    staticCells.Invalidate();
     if (p.wallsInWorld) {
         p.walls.setWorldTransform(placed);
         queries.updateSingleAabb(&p.walls);

@@ -28,6 +28,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/bullet/StaticCells.h"
 #include "platform/physics/bullet/TriangleCells.h"
 #include "platform/physics/CollideAndSlide.h"
 #include "platform/physics/Contact.h"
@@ -289,6 +290,8 @@ private:
     btCollisionDispatcher queryDispatcher;
     // Searching it changes nothing, but Bullet's search is not const.
     mutable btDbvtBroadphase queryBroadphase;
+    // Its box searches; every change to the query world invalidates them.
+    mutable StaticCells staticCells;
     mutable std::vector<btCollisionObject*> nearby;   // scratch of the controller queries
     btCollisionWorld queries;
     ControllerGrid grid;

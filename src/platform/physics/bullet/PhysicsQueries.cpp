@@ -223,7 +223,7 @@ void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high, int
     nearby.clear();
     collect.out = &nearby;
     collect.groups = groups;
-    queryBroadphase.aabbTest(low, high, collect);
+    staticCells.AabbTest(queryBroadphase, low, high, collect);
 }
 
 

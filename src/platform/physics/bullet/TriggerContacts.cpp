@@ -111,7 +111,7 @@ void BulletWorld::TestTriggers()
         candidates.clear();
         CandidateCollector collect;
         collect.out = &candidates;
-        queryBroadphase.aabbTest(low, high, collect);
+        staticCells.AabbTest(queryBroadphase, low, high, collect);
         broadphase.aabbTest(low, high, collect);
         for (btCollisionObject* object : candidates) {
             if (object == &trigger->object) continue;
