@@ -7,6 +7,7 @@
 // Whoever changes the broadphase (adds, removes or moves a proxy) calls Invalidate(); the next search
 // files everything again.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
 
     // A search covering more cells than this looks at every proxy, in order.
     static constexpr int MaxCellsPerSearch = 16;
+    // Past this many proxies every search goes to the broadphase.
+    static constexpr std::size_t MaxEntries = 1024;
 
 private:
     void Refile(btDbvtBroadphase& broadphase);
@@ -35,11 +38,14 @@ private:
         btBroadphaseProxy* proxy = nullptr;
     };
     std::vector<Entry> entries;               // in the order of the broadphase's own search
-    std::vector<std::uint32_t> cellStart;     // per cell, into members; one more at the end
-    std::vector<std::uint32_t> members;       // entry indices, ascending within each cell
+    // Per cell, a bit for each entry whose box reaches into it (entry i: bit i % 64 of word i / 64),
+    // so that a search covering a few cells ORs their words and meets the entries in order.
+    std::vector<std::uint64_t> masks;
+    std::size_t words = 0;                    // per cell
     float originX = 0, originZ = 0, cellMeters = 1;
-    int cellsX = 0, cellsZ = 0;               // none: no entries
+    int cellsX = 0, cellsZ = 0;
     bool stale = true;
+    bool tooMany = false;                     // more than MaxEntries: searches ask the broadphase
 };
 
 } // namespace gw::detail
