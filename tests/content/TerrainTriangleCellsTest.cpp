@@ -38,7 +38,8 @@ struct Record final : btTriangleCallback {
     }
 };
 
-// A stage's ground as the physics world builds it: the triangles in Bullet's arrays, with its tree.
+// A stage's ground as the physics world builds it: the triangles in Bullet's arrays, with its tree
+// and the cells over it.
 struct Ground {
     explicit Ground(const TriangleMesh& mesh)
     {
@@ -118,6 +119,14 @@ TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEverySta
             case 3: compare(at, at + btVector3(uniform(-0.3f, 0.3f), 0, uniform(-0.3f, 0.3f)), 0.5f); break;   // trigger
             case 4: compare(at, at + btVector3(uniform(-8, 8), uniform(-2, 2), uniform(-8, 8)), 0); break;    // fallback sizes
             default: compare(at, at + btVector3(uniform(-60, 60), 0, uniform(-60, 60)), 1); break;           // past the cells
+            }
+            if (i % 50 == 0) {
+                // Inside out: the tree still meets the leaves that straddle it.
+                Record tree, cells;
+                const btVector3 far = at + btVector3(uniform(0.1f, 5), uniform(0.1f, 2), uniform(0.1f, 5));
+                ground.shape->processAllTriangles(&tree, far, at);
+                ground.cells->ProcessTriangles(cells, far, at);
+                ASSERT_EQ(cells.visits, tree.visits) << "inside-out box at (" << at.x() << ", " << at.y() << ", " << at.z() << ")";
             }
             if (::testing::Test::HasFatalFailure()) return;
         }

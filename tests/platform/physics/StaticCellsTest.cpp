@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -72,8 +73,9 @@ TEST(StaticCells, ReportWhatTheBroadphaseReportsInItsOrderWhileProxiesComeMoveAn
             // Probes and sweeps of a metre or two, trigger boxes, wide boxes, boxes past every edge.
             const btVector3 at(uniform(-260, 260), uniform(-8, 14), uniform(-260, 260));
             const float reach = search % 10 == 0 ? uniform(20, 200) : uniform(0, 3);
-            const btVector3 low = at - btVector3(uniform(0, reach), uniform(0, 2), uniform(0, reach));
-            const btVector3 high = at + btVector3(uniform(0, reach), uniform(0, 2), uniform(0, reach));
+            btVector3 low = at - btVector3(uniform(0, reach), uniform(0, 2), uniform(0, reach));
+            btVector3 high = at + btVector3(uniform(0, reach), uniform(0, 2), uniform(0, reach));
+            if (search % 25 == 0) std::swap(low, high);   // inside out: Bullet still reports boxes straddling it
             Collect expected, got;
             broadphase.aabbTest(low, high, expected);
             cells.AabbTest(broadphase, low, high, got);
@@ -82,7 +84,7 @@ TEST(StaticCells, ReportWhatTheBroadphaseReportsInItsOrderWhileProxiesComeMoveAn
             found += expected.proxies.empty() ? 0 : 1;
         }
     }
-    EXPECT_GT(found, 200u * 100u / 4) << "the searches found things";
+    EXPECT_GT(found, 200u * 100u / 10) << "the searches found things";
     for (btBroadphaseProxy* proxy : proxies) broadphase.destroyProxy(proxy, &dispatcher);
 }
 

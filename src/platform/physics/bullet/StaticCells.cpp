@@ -82,7 +82,8 @@ void StaticCells::AabbTest(btDbvtBroadphase& broadphase, const btVector3& low, c
                            btBroadphaseAabbCallback& callback)
 {
     if (stale) Refile(broadphase);
-    if (tooMany || !Finite(low) || !Finite(high)) {
+    // A box turned inside out still meets the boxes that straddle it in the tree's test.
+    if (tooMany || !Finite(low) || !Finite(high) || low.x() > high.x() || low.z() > high.z()) {
         broadphase.aabbTest(low, high, callback);
         return;
     }
@@ -94,7 +95,6 @@ void StaticCells::AabbTest(btDbvtBroadphase& broadphase, const btVector3& low, c
     };
     // Clamping puts a box past the edges in the edge cells, which hold everything out there.
     const int x0 = CellX(low.x()), x1 = CellX(high.x()), z0 = CellZ(low.z()), z1 = CellZ(high.z());
-    if (x1 < x0 || z1 < z0) return;
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > MaxCellsPerSearch) {
         for (std::size_t i = 0; i < entries.size(); ++i) visit(i);
         return;

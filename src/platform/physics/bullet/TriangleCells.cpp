@@ -93,9 +93,9 @@ void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVecto
     tree->quantizeWithClamp(qLow, low, 0);
     tree->quantizeWithClamp(qHigh, high, 1);
     const int x0 = CellX(qLow[0]), x1 = CellX(qHigh[0]), z0 = CellZ(qLow[2]), z1 = CellZ(qHigh[2]);
-    if (x1 < x0 || z1 < z0) return;   // a box turned inside out overlaps nothing
     const int cellCount = (x1 - x0 + 1) * (z1 - z0 + 1);
-    if (cellCount > MaxCellsPerSearch) {
+    // A box turned inside out still meets the leaves that straddle it in the tree's test.
+    if (x1 < x0 || z1 < z0 || cellCount > MaxCellsPerSearch) {
         shape->processAllTriangles(&callback, low, high);
         return;
     }
