@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/Assert.h"
@@ -30,6 +31,32 @@ ObjectPose ReadPose(const GameObject& object)
 {
     const Transform& t = object.transform();
     return {t.Position(), t.Rotation(), t.LossyScale()};
+}
+
+LocalPose LocalPoseOf(const Transform& t) { return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()}; }
+
+// Bit for bit, so that any change at all, a zero's sign included, takes the full reading.
+bool SameLocalPose(const LocalPose& a, const LocalPose& b)
+{
+    return a.transform == b.transform && std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
+           std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
+}
+
+bool ChainUnchanged(const std::vector<LocalPose>& chain, const Transform& transform)
+{
+    const Transform* at = &transform;
+    for (const LocalPose& link : chain) {
+        if (!at || !SameLocalPose(link, LocalPoseOf(*at))) return false;
+        at = at->Parent();
+    }
+    return !chain.empty() && !at;
+}
+
+void RecordChain(std::vector<LocalPose>& chain, const Transform& transform)
+{
+    chain.clear();
+    for (const Transform* at = &transform; at; at = at->Parent()) chain.push_back(LocalPoseOf(*at));
 }
 
 bool IsIdentity(const btTransform& t)
@@ -707,7 +734,11 @@ void BulletWorld::Unplace(ColliderProxy& p)
 
 void BulletWorld::SyncStatic(ColliderProxy& p)
 {
+    const Transform& transform = p.collider->gameObject().transform();
+    // Nothing the object's world pose is made of has changed; only the collider's settings can have.
+    if (ChainUnchanged(p.chain, transform) && KeyOf(*p.collider, p.pose.scale) == p.built) return;
     const ObjectPose pose = ReadPose(p.collider->gameObject());
+    RecordChain(p.chain, transform);
     const bool reshaped = KeyOf(*p.collider, pose.scale) != p.built;
     if (!reshaped && pose == p.pose) return;
     p.pose = pose;

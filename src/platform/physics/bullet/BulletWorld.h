@@ -39,6 +39,7 @@ class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 struct RaycastHit;
 enum class QueryTriggers;
 
@@ -76,6 +77,14 @@ struct ObjectPose {
     Quaternion rotation;
     Vector3 scale = Vector3::One();
     bool operator==(const ObjectPose&) const = default;
+};
+
+// One transform's own pose, as its parent sees it.
+struct LocalPose {
+    const Transform* transform = nullptr;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
 };
 
 // Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
@@ -118,6 +127,9 @@ struct ColliderProxy {
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
     ObjectPose pose;                                // of the collider's object when last synced
+    // Statics: the local poses `pose` was derived from, the object's first, then its parents'. While
+    // none of them changes, neither does `pose`, and a step need not work it out again.
+    std::vector<LocalPose> chain;
     btTransform centre = btTransform::getIdentity();   // shape pose in its object's frame, unscaled
     btTransform local = btTransform::getIdentity();    // shape pose in the body's frame (body parts)
     bool inWorld = false;                           // `object` is in its world
