@@ -96,6 +96,11 @@ bool Overlays::NoticeShown() const
     return panel && panel->ActiveSelf();
 }
 
+std::string Overlays::NoticeText() const
+{
+    return NoticeShown() ? noticeText.Get()->text : std::string();
+}
+
 void Overlays::ShowVideo(const std::string& title, std::function<VideoProgress()> progress,
                          std::function<void()> onClose, std::function<void()> onTap)
 {

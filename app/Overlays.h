@@ -39,6 +39,8 @@ public:
     // Replaces the notice showing, if any; gone after `seconds` of frame time.
     void ShowNotice(const std::string& text, float seconds);
     bool NoticeShown() const;
+    // The text of the notice showing; empty when none is.
+    std::string NoticeText() const;
 
     // The video stays until HideVideo. `progress` is asked every frame (the overlay of the
     // advertisement networks knows how far its video is); `onClose` runs when the close button is
