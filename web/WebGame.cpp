@@ -89,7 +89,7 @@ bool WebGame::Start(const std::string& contentFolder, std::string& error)
     PromoOverlay& promo = world.ads.overlay;
     promo.onOpened.Add([this, &promo](const PromoOverlay& opened) {
         overlays.ShowVideo(
-            opened.PromotedPackageId(),
+            app::PromotedGameOf(opened.PromotedPackageId()),
             [&promo] { return app::VideoProgress{promo.ElapsedSeconds(), promo.DurationSeconds()}; },
             [&promo] { promo.Close(); }, [&promo] { promo.Click(); });
     });
