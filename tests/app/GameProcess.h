@@ -20,7 +20,8 @@ struct RunResult {
 // Under the sanitizers the leak checker watches the game, with its libraries kept loaded so that
 // Mesa's own blocks are not taken for ours (support/KeepLibrariesLoaded.cpp); a leak ends the run
 // with the checker's exit code. Without a display the game is pointed at SDL's offscreen driver by
-// name, which it accepts.
+// name, which it accepts. Its compiled programs are kept in a scratch folder of the build, never
+// in the user's cache, unless `environment` names another.
 inline RunResult RunGame(const std::string& arguments, const std::string& environment = "")
 {
 #ifdef GATEWARDEN_LEAK_CHECK_PRELOAD
@@ -29,6 +30,8 @@ inline RunResult RunGame(const std::string& arguments, const std::string& enviro
     std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
 #endif
     if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
+    const char* scratch = std::getenv("GATEWARDEN_TEST_TMP");
+    command += "XDG_CACHE_HOME='" + std::string(scratch && scratch[0] ? scratch : "/tmp") + "/game-cache' ";
     command += environment + " '" GATEWARDEN_EXE "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
