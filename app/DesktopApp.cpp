@@ -306,10 +306,7 @@ void DesktopApp::DrawFrame()
     // milliseconds later.
     const World& world = *s.world;
     s.renderer->Prepare(world.scene, world.screen, static_cast<float>(world.scene.time.time));
-    if (std::exchange(frameUnshown, false)) {
-        s.context->Present();
-        if (!firstShownMilliseconds) firstShownMilliseconds = MillisecondsSinceProcessStart();
-    }
+    if (std::exchange(frameUnshown, false)) s.context->Present();
     s.renderer->Submit(world.screen);
     frameUnshown = true;
     // The back buffer holds this frame until the next DrawFrame: read it before it is shown. The
@@ -317,6 +314,13 @@ void DesktopApp::DrawFrame()
     if (screenshotWanted) {
         screenshotWanted = false;
         SaveScreenshot();
+    }
+    // The first frame is shown at once, not after the next one is prepared: it is what a starting
+    // player waits for.
+    if (!firstShownMilliseconds) {
+        s.context->Present();
+        frameUnshown = false;
+        firstShownMilliseconds = MillisecondsSinceProcessStart();
     }
 }
 
