@@ -418,7 +418,9 @@ void SceneRenderer::StageShadowPass(const Frame& frame)
     stageKey = frame.stageKey;
     stageFit = frame.stage;
     stageHasCasters = frame.stageShadows;
-    // The casters' matrices are not needed again until the stage changes.
+    // The casters' matrices and shadow copies are not needed again until the stage changes (a
+    // mesh that moving things share is copied again for them).
+    for (const auto& entry : stageCasters) meshes.Forget(entry.first->mesh.get(), MeshForm::Shadow);
     stageStaging.clear();
     stageStaging.shrink_to_fit();
     stageCasters.clear();
