@@ -26,15 +26,17 @@ inline std::filesystem::path UnlockedDataFolder(const std::string& name)
     return folder;
 }
 
-// Runs the game with `arguments` and a fixed seed; its last frame, kept as `folder`/`name`.png.
-inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments)
+// Runs the game with `arguments` and a fixed seed (and `environment`, VAR=value words, before the
+// command); its last frame, kept as `folder`/`name`.png.
+inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments,
+                     const std::string& environment = "")
 {
     const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / folder;
     std::filesystem::create_directories(shots);
     const std::filesystem::path shot = shots / (name + ".png");
     std::filesystem::remove(shot);
     const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + UnlockedDataFolder(name).string() +
-                                  "' --screenshot '" + shot.string() + "'");
+                                  "' --screenshot '" + shot.string() + "'", environment);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The game's own log lines start with their level; the sound library's complaints do not.
     EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;
