@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -31,7 +32,8 @@ inline RunResult RunGame(const std::string& arguments, const std::string& enviro
 #endif
     if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
     const char* scratch = std::getenv("GATEWARDEN_TEST_TMP");
-    command += "XDG_CACHE_HOME='" + std::string(scratch && scratch[0] ? scratch : "/tmp") + "/game-cache' ";
+    const std::filesystem::path root = scratch && scratch[0] ? scratch : std::filesystem::temp_directory_path();
+    command += "XDG_CACHE_HOME='" + (root / "game-cache").string() + "' ";
     command += environment + " '" GATEWARDEN_EXE "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
