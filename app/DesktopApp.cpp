@@ -153,8 +153,9 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     GlContext::RequestWindowAttributes();
-    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::DefaultWidth,
-                                Screen::DefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowSize size = options.window.value_or(WindowSize{Screen::DefaultWidth, Screen::DefaultHeight});
+    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return false;
