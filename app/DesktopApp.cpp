@@ -181,7 +181,6 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     world.screen.SetSize(w, h);
     if (options.seed) world.scene.random.Seed(*options.seed);
-    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
     ConnectSystemOverlays(s);
     world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
     // Said once on screen as well as in the log: the player would not learn otherwise that nothing
@@ -196,6 +195,8 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     overlays.Attach(world.scene);
+    // After the scene, whose settings chose a start speed of their own: the command line wins.
+    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
     if (options.level) hooks.startLevel(*options.level);
     return true;
 }
@@ -257,6 +258,11 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
 
     // The frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
     world.Frame(ScriptedFrameSeconds);
+
+    // The window mode the settings asked for
+    if (const std::optional<bool> full = world.screen.TakeFullscreenRequest()) {
+        SDL_SetWindowFullscreen(s.window, *full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
 
     // Drawing; a minimised window waits for events instead of spinning
     if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {
