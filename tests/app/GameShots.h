@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "GameProcess.h"
@@ -26,15 +27,25 @@ inline std::filesystem::path UnlockedDataFolder(const std::string& name)
     return folder;
 }
 
+// The data folder a shot ran over, for what the game left there.
+inline std::filesystem::path ShotDataFolder(const std::string& name)
+{
+    return std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
+}
+
 // Runs the game with `arguments` and a fixed seed; its last frame, kept as `folder`/`name`.png.
-inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments)
+// `prepare` may add files to the unlocked data folder before the game starts.
+inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments,
+                     const std::function<void(const std::filesystem::path&)>& prepare = {})
 {
     const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / folder;
     std::filesystem::create_directories(shots);
     const std::filesystem::path shot = shots / (name + ".png");
     std::filesystem::remove(shot);
-    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + UnlockedDataFolder(name).string() +
-                                  "' --screenshot '" + shot.string() + "'");
+    const std::filesystem::path data = UnlockedDataFolder(name);
+    if (prepare) prepare(data);
+    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + data.string() + "' --screenshot '" +
+                                  shot.string() + "'");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The game's own log lines start with their level; the sound library's complaints do not.
     EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;
