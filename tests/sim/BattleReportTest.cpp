@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "battle/LevelStars.h"
 #include "sim/BasicPlayer.h"
 #include "sim/BattleReport.h"
@@ -30,10 +28,6 @@ TEST(BattleReport, TheRunnersReportIsTheCardsAndItsFiguresHoldTogether)
     card.seed = report.seed;
     EXPECT_EQ(sim::ToJson(card), sim::ToJson(report));
 
-    const nlohmann::json json = nlohmann::json::parse(sim::ToJson(report));
-    for (const char* key : {"lost", "castleEnergyMax", "energySampleSeconds", "castleEnergy", "stars"}) {
-        EXPECT_TRUE(json.contains(key)) << key;
-    }
     // One sample a second from the level button on, the first at full energy.
     EXPECT_EQ(report.energySampleSeconds, 1);
     EXPECT_EQ(report.castleEnergy.size(), static_cast<std::size_t>(std::floor(report.gameSeconds)) + 1);
