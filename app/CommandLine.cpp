@@ -1,8 +1,10 @@
 #include "CommandLine.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "battle/LevelTable.h"
 #include "platform/core/GameSpeed.h"
@@ -17,6 +19,15 @@ constexpr int MaxFrames = 10'000'000;
 constexpr int MaxCrowdUnits = 2'000;
 constexpr int MaxCrowdArrows = 10'000;
 constexpr int MaxWindowPoint = 100'000;   // pixels: far beyond any window
+
+// The names --key takes, as the keys' own labels read.
+constexpr std::array<std::pair<std::string_view, Key>, KeyCount> KeyNames{{
+    {"escape", Key::Escape}, {"return", Key::Return}, {"space", Key::Space}, {"home", Key::Home},
+    {"f11", Key::F11}, {"f12", Key::F12}, {"[", Key::LeftBracket}, {"]", Key::RightBracket},
+    {"+", Key::Plus}, {"-", Key::Minus}, {"1", Key::Digit1}, {"2", Key::Digit2}, {"3", Key::Digit3},
+    {"4", Key::Digit4}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
+    {"w", Key::W}, {"a", Key::A}, {"s", Key::S}, {"d", Key::D},
+}};
 
 template <class T>
 bool ParseNumber(std::string_view text, T minimum, T maximum, T& out)
@@ -71,6 +82,25 @@ struct Reader {
         out.push_back(step);
         return true;
     }
+    // "F:NAME"
+    bool KeyPress(std::string_view flag, std::vector<KeyStep>& out)
+    {
+        const auto text = Value(flag);
+        if (!text) return false;
+        const std::size_t colon = text->find(':');
+        KeyStep step;
+        if (colon != std::string_view::npos && ParseNumber(text->substr(0, colon), 0, MaxFrames, step.frame)) {
+            for (const auto& [name, key] : KeyNames) {
+                if (name != text->substr(colon + 1)) continue;
+                step.key = key;
+                out.push_back(step);
+                return true;
+            }
+        }
+        error = std::string(flag) + " needs FRAME:KEY with a key such as escape, space or home, not '" +
+                std::string(*text) + "'";
+        return false;
+    }
     // An empty name would mean some other file: the working folder, or the player's own data.
     bool Text(std::string_view flag, const char* what, std::string& out)
     {
@@ -120,6 +150,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             ok = Optional(r, flag, GameSpeed::Slowest, GameSpeed::Fastest, options.gameSpeed);
         } else if (flag == "--hover" || flag == "--click") {
             ok = r.Step(flag, flag == "--click", options.pointerSteps);
+        } else if (flag == "--key") {
+            ok = r.KeyPress(flag, options.keySteps);
+        } else if (flag == "--show") {
+            ok = r.Text(flag, "an object's path", options.shownObjects.emplace_back());
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, "a file name", options.screenshot);
         } else if (flag == "--data-dir") {
@@ -153,6 +187,10 @@ std::string HelpText()
            "  --arrows N        with --level, up to 10000 arrows in flight over the field, as --units\n"
            "  --hover F:X,Y     (scripted runs) at frame F move the mouse to window point X,Y\n"
            "  --click F:X,Y     (scripted runs) at frame F click there; both may repeat\n"
+           "  --key F:KEY       (scripted runs) at frame F press KEY (escape, space, home, left, w,\n"
+           "                    1, [ ...) and let it go a frame later; may repeat\n"
+           "  --show PATH       (scripted runs) show the interface object at PATH of the game's\n"
+           "                    canvas (ui/pnlNewGame ...) from the start, for pictures; may repeat\n"
            "  --help            show this text\n"
            "\n"
            "Keys in a battle:\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas/Input.h"
+
 namespace gw::app {
 
 // A pointer action of a scripted run, at the start of shown frame `frame` (0 is the first), at a
@@ -15,6 +17,12 @@ struct PointerStep {
     int x = 0;
     int y = 0;
     bool click = false;   // a press and a release; otherwise the mouse only moves there
+};
+
+// A key of a scripted run: it goes down at the start of shown frame `frame` and up a frame later.
+struct KeyStep {
+    int frame = 0;
+    Key key = Key::Escape;
 };
 
 struct Options {
@@ -33,6 +41,10 @@ struct Options {
     // --hover F:X,Y and --click F:X,Y, for scripted runs: the mouse moves there (and clicks) at
     // shown frame F, in the order given.
     std::vector<PointerStep> pointerSteps;
+    std::vector<KeyStep> keySteps;     // --key F:NAME, for scripted runs
+    // --show PATH, for pictures of panels: the object at PATH under the game's canvas is shown
+    // from the start (a panel the game opens only deep into play, such as ui/pnlNewGame).
+    std::vector<std::string> shownObjects;
     bool help = false;                 // --help, -h
 
     // Run by a script rather than a person: no message boxes, no vsync, frames of exactly 1/60 s.

@@ -19,7 +19,7 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden", "--level", "8", "--frames", "120", "--screenshot", "out.png", "--seed", "42",
                           "--data-dir", "save", "--content", "c", "--units", "200", "--arrows", "0",
-                          "--hover", "5:640,470", "--click", "9:10,20"};
+                          "--hover", "5:640,470", "--click", "9:10,20", "--key", "12:escape", "--key", "3:[", "--show", "ui/pnlNewGame"};
     Options o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -37,6 +37,11 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     EXPECT_EQ(o.pointerSteps[0].y, 470);
     EXPECT_FALSE(o.pointerSteps[0].click);
     EXPECT_TRUE(o.pointerSteps[1].click);
+    ASSERT_EQ(o.keySteps.size(), 2u);
+    EXPECT_EQ(o.keySteps[0].frame, 12);
+    EXPECT_EQ(o.keySteps[0].key, gw::Key::Escape);
+    EXPECT_EQ(o.keySteps[1].key, gw::Key::LeftBracket);
+    EXPECT_EQ(o.shownObjects, std::vector<std::string>{"ui/pnlNewGame"});
     EXPECT_TRUE(o.Unattended());
 
     struct Case {
@@ -64,6 +69,7 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
         {"empty content folder", {"--content", ""}, "--content needs a folder, not an empty value"},
         {"empty screenshot", {"--screenshot", ""}, "--screenshot needs a file name, not an empty value"},
         {"a pointer step without its frame", {"--click", "640,470"}, "--click needs FRAME:X,Y"},
+        {"a key the game has no use for", {"--key", "4:q"}, "--key needs FRAME:KEY"},
         {"unknown flag", {"--fullscreen"}, "unknown option '--fullscreen'"},
     };
     for (const Case& c : bad) {

@@ -33,9 +33,11 @@ inline std::filesystem::path ShotDataFolder(const std::string& name)
     return std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
 }
 
-// Runs the game with `arguments` and a fixed seed; its last frame, kept as `folder`/`name`.png.
-// `prepare` may add files to the unlocked data folder before the game starts.
+// Runs the game with `arguments` and a fixed seed (and `environment`, VAR=value words, before the
+// command); its last frame, kept as `folder`/`name`.png. `prepare` may add files to the unlocked
+// data folder before the game starts.
 inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments,
+                     const std::string& environment = "",
                      const std::function<void(const std::filesystem::path&)>& prepare = {})
 {
     const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / folder;
@@ -45,7 +47,7 @@ inline Picture Shoot(const std::string& folder, const std::string& name, const s
     const std::filesystem::path data = UnlockedDataFolder(name);
     if (prepare) prepare(data);
     const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + data.string() + "' --screenshot '" +
-                                  shot.string() + "'");
+                                  shot.string() + "'", environment);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The game's own log lines start with their level; the sound library's complaints do not.
     EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;

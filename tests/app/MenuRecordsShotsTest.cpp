@@ -62,7 +62,7 @@ TEST(MenuRecordsShot, TheGearOpensTheSettingsAndASwitchPressedThereIsKeptBesideT
 TEST(MenuRecordsShot, AfterABattleTheCardShowsItsEnergyLineAndTheLevelsTheirStars)
 {
     const Picture card = Shoot("menu-records", "report-card",
-                               "--level 3 --game-speed 3 --frames 3720 --click 1220:780,450",
+                               "--level 3 --game-speed 3 --frames 3720 --click 1220:780,450", "",
                                [](const std::filesystem::path& data) {
                                    std::ofstream(data / "stars.json") << R"({"levels": {"-1": 3, "0": 2, "1": 1}})";
                                });
