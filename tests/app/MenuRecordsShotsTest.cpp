@@ -68,7 +68,7 @@ TEST(MenuRecordsShot, AfterABattleTheCardShowsItsEnergyLineAndTheLevelsTheirStar
                                });
     ASSERT_FALSE(card.Empty());
     // The card's energy line in its plot at the right.
-    EXPECT_GT(Count(card, 870, 470, 1035, 590, GraphGreen), 60);
+    EXPECT_GT(Count(card, 860, 470, 1015, 590, GraphGreen), 60);
     EXPECT_EQ(Count(card, 300, 470, 520, 530, GraphGreen), 0);
     // Stars over the training level and levels 1 and 2, by their number; none over level 3.
     struct Case {
