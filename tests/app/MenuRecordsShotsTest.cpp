@@ -43,7 +43,7 @@ TEST(MenuRecordsShot, TheGearOpensTheSettingsAndASwitchPressedThereIsKeptBesideT
 {
     const Picture menu = Shoot("menu-records", "menu", "--frames 30");
     // The gear at the top left, then "Health bars" turned off.
-    const Picture panel = Shoot("menu-records", "settings-panel", "--frames 40 --click 10:56,56 --click 20:790,398");
+    const Picture panel = Shoot("menu-records", "settings-panel", "--frames 40 --click 10:46,46 --click 20:790,398");
     ASSERT_FALSE(menu.Empty());
     ASSERT_FALSE(panel.Empty());
     // The panel's parchment over the middle of the menu, where the level buttons were.
