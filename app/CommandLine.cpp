@@ -19,6 +19,8 @@ constexpr int MaxFrames = 10'000'000;
 constexpr int MaxCrowdUnits = 2'000;
 constexpr int MaxCrowdArrows = 10'000;
 constexpr int MaxWindowPoint = 100'000;   // pixels: far beyond any window
+constexpr int MinWindowSide = 320;        // pixels: below this no control of the battle screen fits
+constexpr int MaxWindowSide = 8'192;      // pixels: beyond the largest drawable GL ES promises
 
 // The names --key takes, as the keys' own labels read.
 constexpr std::array<std::pair<std::string_view, Key>, KeyCount> KeyNames{{
@@ -101,6 +103,23 @@ struct Reader {
                 std::string(*text) + "'";
         return false;
     }
+    // "WxH"
+    bool Size(std::string_view flag, std::optional<WindowSize>& out)
+    {
+        const auto text = Value(flag);
+        if (!text) return false;
+        const std::size_t x = text->find('x');
+        WindowSize size;
+        if (x == std::string_view::npos ||
+            !ParseNumber(text->substr(0, x), MinWindowSide, MaxWindowSide, size.width) ||
+            !ParseNumber(text->substr(x + 1), MinWindowSide, MaxWindowSide, size.height)) {
+            error = std::string(flag) + " needs WIDTHxHEIGHT, each from " + std::to_string(MinWindowSide) + " to " +
+                    std::to_string(MaxWindowSide) + " pixels, not '" + std::string(*text) + "'";
+            return false;
+        }
+        out = size;
+        return true;
+    }
     // An empty name would mean some other file: the working folder, or the player's own data.
     bool Text(std::string_view flag, const char* what, std::string& out)
     {
@@ -156,6 +175,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             ok = r.Text(flag, "an object's path", options.shownObjects.emplace_back());
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, "a file name", options.screenshot);
+        } else if (flag == "--window") {
+            ok = r.Size(flag, options.window);
         } else if (flag == "--data-dir") {
             ok = r.Text(flag, "a folder", options.dataFolder);
         } else if (flag == "--content") {
@@ -178,6 +199,7 @@ std::string HelpText()
            "  --frames N        run N frames of 1/60 s each (up to 10000000), then quit\n"
            "  --screenshot FILE write the last frame as a PNG file (with --frames: after N frames)\n"
            "  --seed S          seed the game's random numbers, to replay a battle\n"
+           "  --window WxH      open the window W x H pixels large (default 1280x720)\n"
            "  --data-dir DIR    keep saved progress in DIR instead of the user's data folder\n"
            "  --game-speed N    start every battle at game speed N: 1 (default), 2 or 3\n"
            "  --bench-frames N  draw N frames as fast as possible and print frame-time percentiles\n"

@@ -25,10 +25,16 @@ struct KeyStep {
     Key key = Key::Escape;
 };
 
+struct WindowSize {
+    int width = 0;    // pixels
+    int height = 0;
+};
+
 struct Options {
     std::optional<int> level;          // --level L: start that level; without it the menu shows
     std::optional<int> frames;         // --frames N: run N frames of 1/60 s each, then quit
     std::string screenshot;            // --screenshot FILE: the last frame as PNG (with --frames)
+    std::optional<WindowSize> window;  // --window WxH: the window's first size; 1280 x 720 without it
     std::optional<std::uint64_t> seed; // --seed S
     std::string dataFolder;            // --data-dir DIR: saved progress and screenshots' fallback
     std::optional<int> benchFrames;    // --bench-frames N: time N frames, print percentiles, quit

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "GameProcess.h"
@@ -27,25 +26,25 @@ inline std::filesystem::path UnlockedDataFolder(const std::string& name)
     return folder;
 }
 
-// The data folder a shot ran over, for what the game left there.
-inline std::filesystem::path ShotDataFolder(const std::string& name)
+// A data folder without progress: what a new player has, only the training level open and its
+// tutorial ahead.
+inline std::filesystem::path NewPlayerDataFolder(const std::string& name)
 {
-    return std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
+    const std::filesystem::path folder = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
-// Runs the game with `arguments` and a fixed seed (and `environment`, VAR=value words, before the
-// command); its last frame, kept as `folder`/`name`.png. `prepare` may add files to the unlocked
-// data folder before the game starts.
-inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments,
-                     const std::string& environment = "",
-                     const std::function<void(const std::filesystem::path&)>& prepare = {})
+// Runs the game with `arguments`, a fixed seed and the progress in `data` (and `environment`,
+// VAR=value words, before the command); its last frame, kept as `folder`/`name`.png.
+inline Picture ShootWith(const std::filesystem::path& data, const std::string& folder, const std::string& name,
+                         const std::string& arguments, const std::string& environment = "")
 {
     const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / folder;
     std::filesystem::create_directories(shots);
     const std::filesystem::path shot = shots / (name + ".png");
     std::filesystem::remove(shot);
-    const std::filesystem::path data = UnlockedDataFolder(name);
-    if (prepare) prepare(data);
     const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + data.string() + "' --screenshot '" +
                                   shot.string() + "'", environment);
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -54,6 +53,13 @@ inline Picture Shoot(const std::string& folder, const std::string& name, const s
     Picture picture = LoadPicture(shot.string());
     EXPECT_FALSE(picture.Empty()) << shot;
     return picture;
+}
+
+// The same over a data folder with every level open.
+inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments,
+                     const std::string& environment = "")
+{
+    return ShootWith(UnlockedDataFolder(name), folder, name, arguments, environment);
 }
 
 } // namespace gw::testing

@@ -15,8 +15,8 @@
 namespace {
 
 using gw::testing::Picture;
-using gw::testing::Shoot;
-using gw::testing::ShotDataFolder;
+using gw::testing::ShootWith;
+using gw::testing::UnlockedDataFolder;
 
 // Pixels in a box (window pixels, top-left origin) that pass `test`.
 template <class Test>
@@ -41,31 +41,31 @@ std::string Read(const std::filesystem::path& path)
 
 TEST(MenuRecordsShot, TheGearOpensTheSettingsAndASwitchPressedThereIsKeptBesideTheProgress)
 {
-    const Picture menu = Shoot("menu-records", "menu", "--frames 30");
+    const std::filesystem::path untouched = UnlockedDataFolder("menu");
+    const std::filesystem::path data = UnlockedDataFolder("settings-panel");
+    const Picture menu = ShootWith(untouched, "menu-records", "menu", "--frames 30");
     // The gear at the top left, then "Health bars" turned off.
-    const Picture panel = Shoot("menu-records", "settings-panel", "--frames 40 --click 10:46,46 --click 20:790,398");
+    const Picture panel = ShootWith(data, "menu-records", "settings-panel", "--frames 40 --click 10:46,46 --click 20:790,398");
     ASSERT_FALSE(menu.Empty());
     ASSERT_FALSE(panel.Empty());
     // The panel's parchment over the middle of the menu, where the level buttons were.
     EXPECT_LT(Count(menu, 560, 200, 720, 540, Parchment), 500);
     EXPECT_GT(Count(panel, 560, 200, 720, 540, Parchment), 10000);
 
-    const std::filesystem::path data = ShotDataFolder("settings-panel");
     const std::string settings = Read(data / "settings.json");
     EXPECT_NE(settings.find("\"healthBars\": false"), std::string::npos) << settings;
     // The progress file is as the test wrote it: the settings never go into it.
-    EXPECT_EQ(Read(data / gw::ProgressFileName), Read(ShotDataFolder("menu") / gw::ProgressFileName));
+    EXPECT_EQ(Read(data / gw::ProgressFileName), Read(untouched / gw::ProgressFileName));
 }
 
 // Level 4 (number 3) left to the orcs at x3, the revive turned down with GIVE UP: back on the menu
 // the card reports the defeat, and the stars of three earlier wins stand over their buttons.
 TEST(MenuRecordsShot, AfterABattleTheCardShowsItsEnergyLineAndTheLevelsTheirStars)
 {
-    const Picture card = Shoot("menu-records", "report-card",
-                               "--level 3 --game-speed 3 --frames 3720 --click 1220:780,450", "",
-                               [](const std::filesystem::path& data) {
-                                   std::ofstream(data / "stars.json") << R"({"levels": {"-1": 3, "0": 2, "1": 1}})";
-                               });
+    const std::filesystem::path data = UnlockedDataFolder("report-card");
+    std::ofstream(data / "stars.json") << R"({"levels": {"-1": 3, "0": 2, "1": 1}})";
+    const Picture card =
+        ShootWith(data, "menu-records", "report-card", "--level 3 --game-speed 3 --frames 3720 --click 1220:780,450");
     ASSERT_FALSE(card.Empty());
     // The card's energy line in its plot at the right.
     EXPECT_GT(Count(card, 860, 470, 1015, 590, GraphGreen), 60);
