@@ -41,11 +41,16 @@ std::string ToJson(const BattleReport& r)
     j["goldEarned"] = r.goldEarned;
     j["goldSpent"] = r.goldSpent;
     j["placed"] = r.placed;
+    j["lost"] = r.lost;
     j["orcsSent"] = r.orcsSent;
     j["orcsKilled"] = r.orcsKilled;
     j["castleEnergyEnd"] = r.castleEnergyEnd;
     j["castleEnergyMin"] = r.castleEnergyMin;
     j["powersUsed"] = r.powersUsed;
+    j["castleEnergyMax"] = r.castleEnergyMax;
+    j["energySampleSeconds"] = r.energySampleSeconds;
+    j["castleEnergy"] = r.castleEnergy;
+    j["stars"] = r.stars;
     return j.dump();
 }
 
@@ -59,6 +64,7 @@ std::string ToText(const BattleReport& r, double wallSeconds)
     text += "  enemy gold left " + std::to_string(r.enemyGoldLeft) + "; gold earned " + std::to_string(r.goldEarned) +
             ", spent " + std::to_string(r.goldSpent) + "\n";
     text += "  placed: " + Counts(r.placed) + "\n";
+    text += "  lost: " + Counts(r.lost) + "\n";
     text += "  orcs sent: " + Counts(r.orcsSent) + "\n";
     text += "  orcs killed: " + Counts(r.orcsKilled) + "\n";
     text += "  castle energy " + Format("%.0f", r.castleEnergyEnd) + " at the end, " +
