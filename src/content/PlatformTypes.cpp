@@ -84,6 +84,7 @@ void RegisterPlatformTypes(TypeRegistry& types)
     // The canvas root needs its RectTransform before its Canvas: list RectTransform first.
     types.Register<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("minimumSize", &Canvas::minimumSize)
         .Setter("referenceResolution", Via(&Canvas::SetReferenceResolution))
         .Setter("matchWidthOrHeight", Via(&Canvas::SetMatchWidthOrHeight));
 

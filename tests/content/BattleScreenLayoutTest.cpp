@@ -118,27 +118,32 @@ TEST_F(BattleScreenLayout, WidgetsShownTogetherNeverOverlapAndStayOnScreenFromFo
     };
     const Shape shapes[] = {
         {"4:3", 1024, 768}, {"16:9", 1280, 720}, {"20:9", 2400, 1080}, {"21:9", 2520, 1080}, {"square", 1080, 1080}};
-    for (const Shape& shape : shapes) {
-        SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height));
-        world.screen.SetSize(shape.width, shape.height);
+    // The player's interface scale at its ends: the larger one grows only as far as the layout holds.
+    for (const float interfaceScale : {Screen::MinInterfaceScale, 1.0f, Screen::MaxInterfaceScale}) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                         " at interface scale " + std::to_string(interfaceScale));
+            world.screen.SetInterfaceScale(interfaceScale);
+            world.screen.SetSize(shape.width, shape.height);
 
-        const std::vector<Widget> powers = Widgets({"btHorn", "btFire", "btRocks", "btWaterFall", "btArcher", "btElfArcher"});
-        for (const Widget& power : powers) {
-            ASSERT_EQ(power.boxes.size(), 1u) << power.name;
-            EXPECT_EQ(Describe(power.boxes[0]), Describe(powers.front().boxes[0])) << power.name;
-        }
+            const std::vector<Widget> powers = Widgets({"btHorn", "btFire", "btRocks", "btWaterFall", "btArcher", "btElfArcher"});
+            for (const Widget& power : powers) {
+                ASSERT_EQ(power.boxes.size(), 1u) << power.name;
+                EXPECT_EQ(Describe(power.boxes[0]), Describe(powers.front().boxes[0])) << power.name;
+            }
 
-        for (const auto& moment : moments) {
-            const std::vector<Widget> widgets = Widgets(moment);
-            for (std::size_t i = 0; i < widgets.size(); ++i) {
-                for (const Box& a : widgets[i].boxes) {
-                    EXPECT_TRUE(a.left >= 0 && a.bottom >= 0 && a.right <= static_cast<float>(shape.width) &&
-                                a.top <= static_cast<float>(shape.height))
-                        << widgets[i].name << " leaves the screen: " << Describe(a);
-                }
-                for (std::size_t j = i + 1; j < widgets.size(); ++j) {
-                    const std::string overlap = FirstOverlap(widgets[i], widgets[j]);
-                    EXPECT_TRUE(overlap.empty()) << overlap;
+            for (const auto& moment : moments) {
+                const std::vector<Widget> widgets = Widgets(moment);
+                for (std::size_t i = 0; i < widgets.size(); ++i) {
+                    for (const Box& a : widgets[i].boxes) {
+                        EXPECT_TRUE(a.left >= 0 && a.bottom >= 0 && a.right <= static_cast<float>(shape.width) &&
+                                    a.top <= static_cast<float>(shape.height))
+                            << widgets[i].name << " leaves the screen: " << Describe(a);
+                    }
+                    for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+                        const std::string overlap = FirstOverlap(widgets[i], widgets[j]);
+                        EXPECT_TRUE(overlap.empty()) << overlap;
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "platform/canvas/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/canvas/CanvasGroup.h"
@@ -73,8 +74,14 @@ Vector2 Canvas::ScreenSize() const
 float Canvas::ScaleFactor() const
 {
     const Screen* screen = registration.screen ? registration.screen : scene().services.Get<Screen>();
-    const float playerScale = screen ? screen->InterfaceScale() : 1.0f;
-    return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight) * playerScale;
+    const float windowScale = ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+    float playerScale = screen ? screen->InterfaceScale() : 1.0f;
+    if (playerScale > 1 && minimumSize.x > 0 && minimumSize.y > 0) {
+        const Vector2 atWindowScale = ScreenSize() / windowScale;
+        const float room = std::min(atWindowScale.x / minimumSize.x, atWindowScale.y / minimumSize.y);
+        playerScale = std::min(playerScale, std::max(1.0f, room));
+    }
+    return windowScale * playerScale;
 }
 
 Vector2 Canvas::Size() const

@@ -41,6 +41,10 @@ public:
 
     // Among active canvases, higher is drawn later (on top) and hit first.
     int sortingOrder = 0;
+    // The smallest canvas, in units, that the layout below it was made to hold (zero: no limit).
+    // A player's interface scale above 1 grows the interface only as far as the canvas keeps this
+    // size, so a larger interface never pushes widgets over each other; below 1 it always applies.
+    Vector2 minimumSize{0, 0};
 
     Vector2 ReferenceResolution() const { return referenceResolution; }
     void SetReferenceResolution(Vector2 value);

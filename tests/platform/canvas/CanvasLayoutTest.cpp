@@ -82,6 +82,35 @@ TEST(CanvasLayout, SixteenByTenCanvasIsSlightlyNarrowerAndTaller)
     EXPECT_NEAR(ui.canvas->Size().y, 758.9f, 0.1f);
 }
 
+// A larger interface grows only while the canvas still holds the size its layout was made for; a
+// smaller one always applies, and a canvas without a minimum takes the player's scale as it is.
+TEST(CanvasLayout, APlayersLargerInterfaceStopsWhereTheLayoutNoLongerFits)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        float playerScale;
+        Vector2 minimum;
+        Vector2 expectedSize;
+    };
+    const Case cases[] = {
+        {"no minimum, larger", 1280, 720, 1.5f, {0, 0}, {853.3f, 480.0f}},
+        {"16:9, larger, held by the height", 1280, 720, 1.5f, {960, 644}, {1144.5f, 644.0f}},
+        {"16:9, a little larger, fits", 1280, 720, 1.1f, {960, 644}, {1163.6f, 654.5f}},
+        {"16:9, smaller", 1280, 720, 0.75f, {960, 644}, {1706.7f, 960.0f}},
+        {"square, larger, held by the width", 1080, 1080, 1.5f, {960, 644}, {960.0f, 960.0f}},
+        {"20:9, no room to grow", 2400, 1080, 1.5f, {960, 644}, {1431.1f, 644.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture ui(c.width, c.height);
+        ui.canvas->minimumSize = c.minimum;
+        ui.screen.SetInterfaceScale(c.playerScale);
+        EXPECT_NEAR(ui.canvas->Size().x, c.expectedSize.x, 0.5f);
+        EXPECT_NEAR(ui.canvas->Size().y, c.expectedSize.y, 0.5f);
+    }
+}
+
 TEST(CanvasLayout, AnchoredPositionFollowsMovesInWorldSpace)
 {
     // At 2560 x 1440 a canvas unit is two pixels, and world space is pixels.
