@@ -97,6 +97,7 @@ BattleReport BattleObserver::Report(const CanvasUI& ui, const std::string& resul
     r.gameSeconds = nowSeconds - startSeconds;
     r.enemyGoldLeft = ui.enemyGold;
     r.goldEarned = ui.gold - startGold + r.goldSpent;
+    r.goldLeft = ui.gold;
     r.castleEnergyEnd = ui.castleEnergy;
     return r;
 }

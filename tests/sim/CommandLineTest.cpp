@@ -165,7 +165,7 @@ TEST(SimProgram, AJsonReportIsAloneOnStandardOutputAndTheProgressGoesToStandardE
     std::set<std::string> keys;
     for (const auto& [key, value] : report.items()) keys.insert(key);
     EXPECT_EQ(keys, (std::set<std::string>{"level", "seed", "result", "gameSeconds", "waves", "enemyGoldLeft",
-                                           "goldEarned", "goldSpent", "placed", "orcsSent", "orcsKilled",
+                                           "goldEarned", "goldSpent", "goldLeft", "placed", "orcsSent", "orcsKilled",
                                            "castleEnergyEnd", "castleEnergyMin", "powersUsed"}));
     EXPECT_EQ(report["level"], -1);
     EXPECT_EQ(report["result"], "Open");
