@@ -226,7 +226,7 @@ TEST_F(GameScene, TapsFromEachStageCameraReachItsTowersGateAndGround)
         }
         // A gatehouse whose walk takes archers has its tap box switched on.
         const Gate& gate = *ui.gates[stage];
-        if (gate.GetComponent<BoxCollider>()->enabled) {
+        if (gate.GetComponent<BoxCollider>()->IsEnabled()) {
             EXPECT_EQ(tap(camera, gate.transform().TransformPoint({0, 8.6f, -2.9f})), &gate);
             ++gatesWithWalk;
         }

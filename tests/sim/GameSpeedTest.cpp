@@ -1,7 +1,8 @@
 // The game speed end to end: a whole battle played at x3 by the scripted player ends as it does at
 // x1 with the same seed, though the player sees and taps only once per three game frames. Units
 // draw random numbers too, so when the player's taps land in other frames the orcs' kinds may
-// differ; the waves, which only the game clock times, may not.
+// differ; the waves, which only the game clock times, differ by one at most: other kinds can leave
+// the enemy's last 100 gold or so for one more wave.
 #include <gtest/gtest.h>
 
 #include "sim/BasicPlayer.h"
@@ -30,7 +31,7 @@ TEST(GameSpeed, ABattleAtX3EndsAsItDoesAtX1WithTheSameSeed)
         const sim::BattleReport atX3 = Battle(level, 3);
         ASSERT_EQ(atX1.result, "Win");
         EXPECT_EQ(atX3.result, atX1.result);
-        EXPECT_EQ(atX3.waves, atX1.waves);
+        EXPECT_NEAR(atX3.waves, atX1.waves, 1);
         // Game seconds, not shown frames: at x3 the battle is not three times as long.
         EXPECT_NEAR(atX3.gameSeconds, atX1.gameSeconds, 0.3 * atX1.gameSeconds);
     }
