@@ -1,8 +1,10 @@
 #include "CommandLine.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "battle/LevelTable.h"
 #include "platform/core/GameSpeed.h"
@@ -17,6 +19,17 @@ constexpr int MaxFrames = 10'000'000;
 constexpr int MaxCrowdUnits = 2'000;
 constexpr int MaxCrowdArrows = 10'000;
 constexpr int MaxWindowPoint = 100'000;   // pixels: far beyond any window
+constexpr int MinWindowSide = 320;        // pixels: below this no control of the battle screen fits
+constexpr int MaxWindowSide = 8'192;      // pixels: beyond the largest drawable GL ES promises
+
+// The names --key takes, as the keys' own labels read.
+constexpr std::array<std::pair<std::string_view, Key>, KeyCount> KeyNames{{
+    {"escape", Key::Escape}, {"return", Key::Return}, {"space", Key::Space}, {"home", Key::Home},
+    {"f11", Key::F11}, {"f12", Key::F12}, {"[", Key::LeftBracket}, {"]", Key::RightBracket},
+    {"+", Key::Plus}, {"-", Key::Minus}, {"1", Key::Digit1}, {"2", Key::Digit2}, {"3", Key::Digit3},
+    {"4", Key::Digit4}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down},
+    {"w", Key::W}, {"a", Key::A}, {"s", Key::S}, {"d", Key::D},
+}};
 
 template <class T>
 bool ParseNumber(std::string_view text, T minimum, T maximum, T& out)
@@ -71,6 +84,42 @@ struct Reader {
         out.push_back(step);
         return true;
     }
+    // "F:NAME"
+    bool KeyPress(std::string_view flag, std::vector<KeyStep>& out)
+    {
+        const auto text = Value(flag);
+        if (!text) return false;
+        const std::size_t colon = text->find(':');
+        KeyStep step;
+        if (colon != std::string_view::npos && ParseNumber(text->substr(0, colon), 0, MaxFrames, step.frame)) {
+            for (const auto& [name, key] : KeyNames) {
+                if (name != text->substr(colon + 1)) continue;
+                step.key = key;
+                out.push_back(step);
+                return true;
+            }
+        }
+        error = std::string(flag) + " needs FRAME:KEY with a key such as escape, space or home, not '" +
+                std::string(*text) + "'";
+        return false;
+    }
+    // "WxH"
+    bool Size(std::string_view flag, std::optional<WindowSize>& out)
+    {
+        const auto text = Value(flag);
+        if (!text) return false;
+        const std::size_t x = text->find('x');
+        WindowSize size;
+        if (x == std::string_view::npos ||
+            !ParseNumber(text->substr(0, x), MinWindowSide, MaxWindowSide, size.width) ||
+            !ParseNumber(text->substr(x + 1), MinWindowSide, MaxWindowSide, size.height)) {
+            error = std::string(flag) + " needs WIDTHxHEIGHT, each from " + std::to_string(MinWindowSide) + " to " +
+                    std::to_string(MaxWindowSide) + " pixels, not '" + std::string(*text) + "'";
+            return false;
+        }
+        out = size;
+        return true;
+    }
     // An empty name would mean some other file: the working folder, or the player's own data.
     bool Text(std::string_view flag, const char* what, std::string& out)
     {
@@ -120,8 +169,14 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& options, std::
             ok = Optional(r, flag, GameSpeed::Slowest, GameSpeed::Fastest, options.gameSpeed);
         } else if (flag == "--hover" || flag == "--click") {
             ok = r.Step(flag, flag == "--click", options.pointerSteps);
+        } else if (flag == "--key") {
+            ok = r.KeyPress(flag, options.keySteps);
+        } else if (flag == "--show") {
+            ok = r.Text(flag, "an object's path", options.shownObjects.emplace_back());
         } else if (flag == "--screenshot") {
             ok = r.Text(flag, "a file name", options.screenshot);
+        } else if (flag == "--window") {
+            ok = r.Size(flag, options.window);
         } else if (flag == "--data-dir") {
             ok = r.Text(flag, "a folder", options.dataFolder);
         } else if (flag == "--content") {
@@ -144,6 +199,7 @@ std::string HelpText()
            "  --frames N        run N frames of 1/60 s each (up to 10000000), then quit\n"
            "  --screenshot FILE write the last frame as a PNG file (with --frames: after N frames)\n"
            "  --seed S          seed the game's random numbers, to replay a battle\n"
+           "  --window WxH      open the window W x H pixels large (default 1280x720)\n"
            "  --data-dir DIR    keep saved progress in DIR instead of the user's data folder\n"
            "  --game-speed N    start every battle at game speed N: 1 (default), 2 or 3\n"
            "  --bench-frames N  draw N frames as fast as possible and print frame-time percentiles\n"
@@ -153,6 +209,10 @@ std::string HelpText()
            "  --arrows N        with --level, up to 10000 arrows in flight over the field, as --units\n"
            "  --hover F:X,Y     (scripted runs) at frame F move the mouse to window point X,Y\n"
            "  --click F:X,Y     (scripted runs) at frame F click there; both may repeat\n"
+           "  --key F:KEY       (scripted runs) at frame F press KEY (escape, space, home, left, w,\n"
+           "                    1, [ ...) and let it go a frame later; may repeat\n"
+           "  --show PATH       (scripted runs) show the interface object at PATH of the game's\n"
+           "                    canvas (ui/pnlNewGame ...) from the start, for pictures; may repeat\n"
            "  --help            show this text\n"
            "\n"
            "Keys in a battle:\n"

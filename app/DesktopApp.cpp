@@ -54,7 +54,8 @@ bool HeadlessDriverNotAsked()
 
 // Teardown runs against the order things were made: the world (and its scene) goes before the
 // audio device and system services it registered, the renderer before its GL context, the
-// context before the window, SDL last.
+// context before the window, SDL last. The window is hidden first: the player has quit, and a
+// window left on screen with nothing drawn in it reads as a hung game while the rest goes.
 struct DesktopApp::Session {
     bool sdl = false;
     SDL_Window* window = nullptr;
@@ -68,6 +69,7 @@ struct DesktopApp::Session {
 
     ~Session()
     {
+        if (window) SDL_HideWindow(window);
         world.reset();
         system.reset();
         audio.reset();
@@ -147,8 +149,9 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     GlContext::RequestWindowAttributes();
-    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::DefaultWidth,
-                                Screen::DefaultHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowSize size = options.window.value_or(WindowSize{Screen::DefaultWidth, Screen::DefaultHeight});
+    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return false;
@@ -196,6 +199,16 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     overlays.Attach(world.scene);
+    for (const std::string& path : options.shownObjects) {
+        GameObject* canvas = world.scene.Find("Canvas");
+        GameObject* shown = canvas ? canvas->FindChild(path) : nullptr;
+        if (!shown) {
+            error = "--show: the game's canvas has no object " + path;
+            startFailureCode = ExitBadContent;
+            return false;
+        }
+        shown->SetActive(true);
+    }
     if (options.level) hooks.startLevel(*options.level);
     return true;
 }
@@ -207,7 +220,7 @@ void DesktopApp::ConnectSystemOverlays(Session& s)
     PromoOverlay& promo = s.world->ads.overlay;
     promo.onOpened.Add([this, &promo](const PromoOverlay& opened) {
         overlays.ShowVideo(
-            opened.PromotedPackageId(),
+            PromotedGameOf(opened.PromotedPackageId()),
             [&promo] { return VideoProgress{promo.ElapsedSeconds(), promo.DurationSeconds()}; },
             [&promo] { promo.Close(); }, [&promo] { promo.Click(); });
     });
@@ -253,10 +266,20 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
             world.input.Release(point);
         }
     }
+    for (const KeyStep& step : options.keySteps) {
+        if (step.frame == shownFrames) world.input.PressKey(step.key);
+        if (step.frame + 1 == shownFrames) world.input.ReleaseKey(step.key);
+    }
     ++shownFrames;
+
+    // Links the desktop could not open, told on screen
+    s.system->PollOpenedLinks();
 
     // The frame: 1/60 s on a script's virtual clock, the real time since the last on a person's
     world.Frame(ScriptedFrameSeconds);
+    // The game asked to quit in this frame (its QUIT button): not one more frame drawn or waited for
+    if (s.system->QuitRequested()) quit = true;
+    if (quit) return false;
 
     // Drawing; a minimised window waits for events instead of spinning
     if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {

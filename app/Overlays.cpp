@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "links/LinkConfig.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "UiBuild.h"
@@ -15,6 +16,27 @@ namespace {
 constexpr Color NoticeBackground{0.02f, 0.02f, 0.03f, 0.78f};
 constexpr Color VideoBackground{0, 0, 0, 0.92f};
 constexpr Color CloseColor{0.75f, 0.12f, 0.08f, 1};
+
+// Notice widths in canvas units: as wide as its longest line, by a generous mean advance of the
+// font, within bounds that keep it inside a 4:3 window (a longer line wraps).
+constexpr float NoticeFontSize = 24;
+constexpr float NoticeMeanAdvance = 0.6f * NoticeFontSize;
+constexpr float NoticePadding = 48;
+constexpr float NoticeMinWidth = 400;
+constexpr float NoticeMaxWidth = 1000;
+
+float NoticeWidth(const std::string& text)
+{
+    std::size_t longest = 0, line = 0;
+    for (const char c : text) {
+        if (c == '\n') {
+            line = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {   // one per codepoint
+            longest = std::max(longest, ++line);
+        }
+    }
+    return std::clamp(static_cast<float>(longest) * NoticeMeanAdvance + NoticePadding, NoticeMinWidth, NoticeMaxWidth);
+}
 
 Button& MakeButton(Scene& scene, GameObject& parent, const std::string& name, const Place& place, Color color,
                    const std::string& label)
@@ -31,6 +53,16 @@ Button& MakeButton(Scene& scene, GameObject& parent, const std::string& name, co
 
 } // namespace
 
+PromotedGame PromotedGameOf(const std::string& packageId)
+{
+    if (const int number = config::SiblingGameNumber(packageId); number > 0) {
+        return {std::string(config::SiblingGameNames[static_cast<std::size_t>(number - 1)]),
+                "sprites/sibling_" + std::to_string(number) + ".png"};
+    }
+    const std::size_t dot = packageId.rfind('.');
+    return {dot == std::string::npos ? packageId : packageId.substr(dot + 1), ""};
+}
+
 void Overlays::Attach(Scene& scene)
 {
     GameObject& canvas = UiCanvas(scene, "FrontEndOverlays", SortingOrder);
@@ -40,9 +72,10 @@ void Overlays::Attach(Scene& scene)
 
 void Overlays::BuildNotice(Scene& scene, GameObject& canvas)
 {
-    Image& panel = UiImage(scene, canvas, "notice", {{0.5f, 0}, {0.5f, 0}, {0, 170}, {900, 72}}, NoticeBackground);
+    // Tall enough for two lines; ShowNotice fits the width to the text.
+    Image& panel = UiImage(scene, canvas, "notice", {{0.5f, 0}, {0.5f, 0}, {0, 170}, {NoticeMaxWidth, 96}}, NoticeBackground);
     panel.raycastTarget = false;   // a notice never stands between the player and the game
-    Text& text = UiText(scene, panel.gameObject(), "noticeText", FullScreen, "", 26);
+    Text& text = UiText(scene, panel.gameObject(), "noticeText", FullScreen, "", NoticeFontSize);
     noticeGroup = Ref<CanvasGroup>(panel.gameObject().AddComponent<CanvasGroup>());
     noticeGroup.Get()->blocksRaycasts = false;
     notice = Ref<GameObject>(panel.gameObject());
@@ -59,7 +92,16 @@ void Overlays::BuildVideo(Scene& scene, GameObject& canvas)
     picture.gameObject().AddComponent<Button>().onClick.Add([this] {
         if (videoTapped) videoTapped();
     });
-    Text& title = UiText(scene, picture.gameObject(), "videoTitle", FullScreen, "", 52);
+    // The game's emblem, its name and whose it is, in the middle of the picture.
+    Image& emblem = UiImage(scene, picture.gameObject(), "videoEmblem", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {200, 200}},
+                            Color::White());
+    emblem.raycastTarget = false;
+    Text& title = UiText(scene, picture.gameObject(), "videoTitle", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 72}},
+                         "", 60);
+    title.raycastTarget = false;
+    Text& tagline = UiText(scene, picture.gameObject(), "videoTagline", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {900, 40}},
+                           "A new game from the makers of Gatewarden", 28);
+    tagline.raycastTarget = false;
     Image& track = UiImage(scene, root, "videoTrack", {{0.5f, 0.5f}, {0.5f, 1}, {0, -270}, {960, 10}},
                            {1, 1, 1, 0.25f});
     track.raycastTarget = false;
@@ -76,6 +118,7 @@ void Overlays::BuildVideo(Scene& scene, GameObject& canvas)
     videoPicture = Ref<Image>(picture);
     videoProgressBar = Ref<Image>(bar);
     videoTitle = Ref<Text>(title);
+    videoEmblem = Ref<Image>(emblem);
     videoCountdown = Ref<Text>(countdown);
     root.SetActive(false);
 }
@@ -85,6 +128,7 @@ void Overlays::ShowNotice(const std::string& text, float seconds)
     GameObject* panel = notice.Get();
     if (!panel) return;
     noticeText.Get()->text = text;
+    if (auto* rect = panel->GetComponent<RectTransform>()) rect->SetSizeDelta({NoticeWidth(text), rect->SizeDelta().y});
     noticeGroup.Get()->SetAlpha(1);
     noticeSecondsLeft = seconds;
     panel->SetActive(true);
@@ -96,12 +140,19 @@ bool Overlays::NoticeShown() const
     return panel && panel->ActiveSelf();
 }
 
-void Overlays::ShowVideo(const std::string& title, std::function<VideoProgress()> progress,
+std::string Overlays::NoticeText() const
+{
+    return NoticeShown() ? noticeText.Get()->text : std::string();
+}
+
+void Overlays::ShowVideo(const PromotedGame& game, std::function<VideoProgress()> progress,
                          std::function<void()> onClose, std::function<void()> onTap)
 {
     GameObject* root = video.Get();
     if (!root) return;
-    videoTitle.Get()->text = title;
+    videoTitle.Get()->text = game.name;
+    videoEmblem.Get()->sprite.texture = game.emblem;
+    videoEmblem.Get()->gameObject().SetActive(!game.emblem.empty());
     videoProgress = std::move(progress);
     videoClosed = std::move(onClose);
     videoTapped = std::move(onTap);

@@ -24,6 +24,15 @@ class Text;
 
 namespace gw::app {
 
+// The game a promotional video is about, as the player is shown it.
+struct PromotedGame {
+    std::string name;     // never a package id
+    std::string emblem;   // sprite file in the content folder; empty: none
+};
+// The sibling game's name and emblem; an id that is no sibling game shows the last part of the id
+// ("io.example.Skyport": "Skyport") and no emblem.
+PromotedGame PromotedGameOf(const std::string& packageId);
+
 struct VideoProgress {
     double elapsedSeconds = 0;
     double durationSeconds = 0;
@@ -39,11 +48,13 @@ public:
     // Replaces the notice showing, if any; gone after `seconds` of frame time.
     void ShowNotice(const std::string& text, float seconds);
     bool NoticeShown() const;
+    // The text of the notice showing; empty when none is.
+    std::string NoticeText() const;
 
     // The video stays until HideVideo. `progress` is asked every frame (the overlay of the
     // advertisement networks knows how far its video is); `onClose` runs when the close button is
     // clicked, `onTap` when the picture is; either may be empty.
-    void ShowVideo(const std::string& title, std::function<VideoProgress()> progress, std::function<void()> onClose,
+    void ShowVideo(const PromotedGame& game, std::function<VideoProgress()> progress, std::function<void()> onClose,
                    std::function<void()> onTap);
     void HideVideo();
     bool VideoShown() const;
@@ -64,6 +75,7 @@ private:
     Ref<Image> videoPicture;
     Ref<Image> videoProgressBar;
     Ref<Text> videoTitle;
+    Ref<Image> videoEmblem;
     Ref<Text> videoCountdown;
     std::function<VideoProgress()> videoProgress;
     std::function<void()> videoClosed;

@@ -7,6 +7,7 @@
 #
 #   scripts/web.sh                 build, then serve on http://127.0.0.1:8080/ (PORT=... to change)
 #   scripts/web.sh --build-only    build, do not serve (tests, CI)
+#   JOBS=N scripts/web.sh ...      build with N parallel jobs (all cores otherwise)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 serve=1
@@ -17,7 +18,7 @@ for arg in "$@"; do
     *) echo "web: unknown option $arg (try --help)" >&2; exit 2 ;;
     esac
 done
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 # The content is made by the native content generator, so the native build's packages come too.
 "$root/scripts/setup.sh"

@@ -1,7 +1,7 @@
 // What the browser test reads off the running game, as one JSON object: where the interface's
 // elements are in the page's CSS pixels (so the test presses them with real pointer events), the
-// saved progress and the last frame's work. The test reads only; it never calls the game's
-// handlers.
+// saved progress, the notice showing, the drawable's size and the last frame's work. The test
+// reads only; it never calls the game's handlers.
 
 #include <emscripten.h>
 
@@ -79,6 +79,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gw_web_state()
                                  ? PagePoint(*game, {hand->transform().Position().x, hand->transform().Position().y})
                                  : nlohmann::json(nullptr);
         state["frameMs"] = game->LastFrameMilliseconds();
+        state["screen"] = {game->GetWorld().screen.Width(), game->GetWorld().screen.Height()};
+        const std::string notice = game->GetOverlays().NoticeText();
+        state["notice"] = notice.empty() ? nlohmann::json(nullptr) : nlohmann::json(notice);
     }
     text = state.dump();
     return text.c_str();

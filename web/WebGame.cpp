@@ -15,6 +15,14 @@
 
 namespace gw::web {
 
+namespace {
+
+EM_JS(void, PageMenuShown, (int shown), {
+    if (Module.gwOnMenuShown) Module.gwOnMenuShown(!!shown);
+});
+
+} // namespace
+
 // Teardown runs against the order things were made, as in the desktop game.
 struct WebGame::Session {
     bool sdl = false;
@@ -81,7 +89,7 @@ bool WebGame::Start(const std::string& contentFolder, std::string& error)
     PromoOverlay& promo = world.ads.overlay;
     promo.onOpened.Add([this, &promo](const PromoOverlay& opened) {
         overlays.ShowVideo(
-            opened.PromotedPackageId(),
+            app::PromotedGameOf(opened.PromotedPackageId()),
             [&promo] { return app::VideoProgress{promo.ElapsedSeconds(), promo.DurationSeconds()}; },
             [&promo] { promo.Close(); }, [&promo] { promo.Click(); });
     });
@@ -140,6 +148,15 @@ void WebGame::Frame()
     // The browser shows the canvas when the callback returns: there is no buffer swap to wait for.
     s.renderer->Draw(world.scene, world.screen, static_cast<float>(world.scene.time.time));
     lastFrameMilliseconds = emscripten_get_now() - started;
+
+    // The page's own fullscreen button belongs with the level menu: over a battle it would cover
+    // the game's controls.
+    const CanvasUI* ui = Controller();
+    const bool menuShown = ui && ui->pnlLevel && ui->pnlLevel->ActiveInHierarchy();
+    if (menuShown != pageMenuShown) {
+        pageMenuShown = menuShown;
+        PageMenuShown(menuShown ? 1 : 0);
+    }
 }
 
 } // namespace gw::web

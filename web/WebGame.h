@@ -36,6 +36,7 @@ public:
 
     World& GetWorld();
     CanvasUI* Controller();
+    const app::Overlays& GetOverlays() const { return overlays; }
     // The processor time of the last frame's work (events, logic, drawing), in milliseconds.
     double LastFrameMilliseconds() const { return lastFrameMilliseconds; }
     // The window in SDL's window units, which are the page's CSS pixels.
@@ -48,6 +49,7 @@ private:
     app::EventMapping events;
     std::unique_ptr<Session> session;
     double lastFrameMilliseconds = 0;
+    bool pageMenuShown = false;
 };
 
 } // namespace gw::web

@@ -105,7 +105,13 @@ void CanvasUI::ShowTutorialHints(int newLevel)
 {
     // Shown the first time the training level is played; hidden for every other level.
     if (newLevel == -1 && gameData.isCompleteLevel1) return;
+    HideTutorialHints();
     SetShown(imgArrowSelectArcher, newLevel == -1);
+}
+
+void CanvasUI::HideTutorialHints()
+{
+    SetShown(imgArrowSelectArcher, false);
     SetShown(imgHandClickArcher, false);
     SetShown(imgArrowSelectSword, false);
     SetShown(imgHandClickSword, false);

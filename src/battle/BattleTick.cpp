@@ -161,6 +161,7 @@ void CanvasUI::RunWaves(double now)
 
 void CanvasUI::ShowResult(const std::string& line, Color colour)
 {
+    HideTutorialHints();
     if (Text* text = lblResult.Get()) {
         text->color = colour;
         text->text = line;

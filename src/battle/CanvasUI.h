@@ -360,6 +360,8 @@ private:
     void NewGame(int newLevel);
     // The steps of NewGame, in its order.
     void ShowTutorialHints(int newLevel);
+    // A final result ends the tutorial's battle too: no hint stays up to point at the result.
+    void HideTutorialHints();
     void ClearPreviousBattle();
     void ShowNewLevel(int newLevel);
     void ResetSharedScenery();

@@ -4,6 +4,7 @@
 #include "battle/CanvasUI.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
+#include "links/StoreCard.h"
 #include "platform/canvas/Button.h"
 #include "platform/core/GameObject.h"
 
@@ -36,6 +37,7 @@ const std::map<std::string, ClickAction>& ClickActions()
         {"PnlTRX.OnClickGoToSite", On(&PnlTRX::OnClickGoToSite)},
         {"PnlTRX.OnClickCancel", On(&PnlTRX::OnClickCancel)},
         {"PnlTRX.OnClickCopy", On(&PnlTRX::OnClickCopy)},
+        {"StoreCard.OnClick", On(&StoreCard::OnClick)},
         {"PanelAd.Install", On(&PanelAd::Install)},
         {"PanelAd.Close", On(&PanelAd::Close)},
     };

@@ -1,5 +1,5 @@
-// Markers of where warriors may stand, the placement preview, the unit-kind buttons and their keys, the joystick, the tutorial hands and
-// screen effects, and the powers' pieces: fire cubes, the moving water, the boulders and the elf
+// Markers of where warriors may stand, the placement preview, the unit-kind buttons and their keys, the joystick, the tutorial hands, their
+// captions and screen effects, and the powers' pieces: fire cubes, the moving water, the boulders and the elf
 // camera. Fields the code sets at start-up or while playing (the fire rectangle, the boulder's body,
 // the elf camera's animator) are not content.
 #include "battle/CanvasUI.h"
@@ -15,6 +15,7 @@
 #include "powers/ElfCameraCS.h"
 #include "powers/Gate.h"
 #include "powers/HandClick.h"
+#include "powers/HintCaption.h"
 #include "powers/ImgLeftRight.h"
 #include "powers/Joystick.h"
 #include "powers/PanelAlphaCode.h"
@@ -34,6 +35,10 @@ void RegisterPowerTypes(TypeRegistry& types)
     types.Register<TerrainT>("TerrainT");
     types.Register<BTWarrior>("BTWarrior");
     types.Register<HandClick>("HandClick").Field("sprites", &HandClick::sprites).Field("image", &HandClick::image);
+    types.Register<HintCaption>("HintCaption")
+        .Field("hints", &HintCaption::hints)
+        .Field("box", &HintCaption::box)
+        .Field("besideHint", &HintCaption::besideHint);
     types.Register<Joystick>("Joystick").Field("imgMove", &Joystick::imgMove).Field("canvasUI", &Joystick::canvasUI);
     types.Register<BattleKeys>("BattleKeys")
         .Field("canvasUI", &BattleKeys::canvasUI)

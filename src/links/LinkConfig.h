@@ -19,6 +19,20 @@ inline constexpr std::array<std::string_view, 6> SiblingPackageIds = {
     "io.github.gatewarden.Emberwatch",  "io.github.gatewarden.Riverhold",
     "io.github.gatewarden.Frostmarch",  "io.github.gatewarden.Thornwall",
 };
+// What players know them by, in the same order.
+inline constexpr std::array<std::string_view, 6> SiblingGameNames = {
+    "Ironvale", "Stormkeep", "Emberwatch", "Riverhold", "Frostmarch", "Thornwall",
+};
+
+// The number (1 to 6) of the sibling game with this package id; 0 for any other id.
+constexpr int SiblingGameNumber(std::string_view packageId)
+{
+    for (std::size_t i = 0; i < SiblingPackageIds.size(); ++i) {
+        if (SiblingPackageIds[i] == packageId) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
 // The maker's next game, promoted once every level is completed.
 inline constexpr std::string_view NewGamePackageId = "io.github.gatewarden.Wardenfall";
 

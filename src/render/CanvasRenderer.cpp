@@ -16,6 +16,7 @@
 #include "render/FillShape.h"
 #include "render/ShaderSources.h"
 #include "render/StreamBuffer.h"
+#include "render/TextFit.h"
 #include "render/TextLayout.h"
 
 namespace gw {
@@ -147,16 +148,11 @@ void CanvasRenderer::AddText(const Text& text, Color color, const Corners& corne
     const float widthPx = across.Magnitude(), heightPx = up.Magnitude();
     if (widthPx <= 0 || heightPx <= 0) return;
     const Vector2 ex = across / widthPx, ey = up / heightPx;
-    const int pixelHeight = static_cast<int>(std::lround(text.fontSize * widthPx / rectSize.x));
+    const int pixelHeight = TextPixelHeight(text, widthPx, rectSize.x);
     // Axis-aligned text sits on whole pixels, which keeps small sizes crisp.
     const bool snap = std::fabs(ex.y) < 1e-4f && std::fabs(ey.x) < 1e-4f;
 
-    TextBox box;
-    box.width = widthPx;
-    box.height = heightPx;
-    box.lineHeight = static_cast<float>(std::clamp(pixelHeight, FontAtlas::MinPixelHeight, FontAtlas::MaxPixelHeight));
-    box.ascent = fonts.Ascent(*font, pixelHeight);
-    box.alignment = text.alignment;
+    const TextBox box = TextBoxFor(text, widthPx, heightPx, rectSize.x, *font);
     const auto advance = [&](char32_t c) { return fonts.Advance(*font, c, pixelHeight); };
     for (const PlacedGlyph& placed : LayOutText(DecodeUtf8(text.text), box, advance)) {
         const AtlasGlyph& g = fonts.Glyph(*font, placed.codepoint, pixelHeight);

@@ -4,57 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/HashMix.h"
 #include "platform/core/Log.h"
 
 namespace gw {
 
-class Font {
-public:
-    std::vector<unsigned char> data;   // stb_truetype reads the file in place
-    stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, lineGap = 0;
-    std::unordered_map<char32_t, int> advances;   // unscaled
-
-    float Scale(int pixelHeight) const { return stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelHeight)); }
-    int UnscaledAdvance(char32_t c)
-    {
-        auto it = advances.find(c);
-        if (it != advances.end()) return it->second;
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&info, static_cast<int>(c), &advance, &bearing);
-        advances.emplace(c, advance);
-        return advance;
-    }
-};
-
 namespace {
 
 constexpr int Padding = 1;   // texels between glyphs, so filtering never bleeds a neighbour in
-
-int ClampHeight(int pixelHeight)
-{
-    return std::clamp(pixelHeight, FontAtlas::MinPixelHeight, FontAtlas::MaxPixelHeight);
-}
-
-std::unique_ptr<Font> LoadFont(const std::string& path)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;   // a FIFO would block the read
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
-    auto font = std::make_unique<Font>();
-    font->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (font->data.empty()) return nullptr;
-    const int offset = stbtt_GetFontOffsetForIndex(font->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) return nullptr;
-    stbtt_GetFontVMetrics(&font->info, &font->ascent, &font->descent, &font->lineGap);
-    return font;
-}
 
 } // namespace
 
@@ -81,7 +39,7 @@ Font* FontAtlas::Get(const std::string& path)
 {
     auto it = fonts.find(path);
     if (it == fonts.end()) {
-        std::unique_ptr<Font> font = LoadFont(path);
+        std::unique_ptr<Font> font = Font::Load(path);
         if (!font) Log::Warn("RENDER: font [%s] unreadable; its texts are not drawn", path.c_str());
         it = fonts.emplace(path, std::move(font)).first;
     }
@@ -110,17 +68,17 @@ void FontAtlas::BeginFrame()
 
 float FontAtlas::Advance(Font& font, char32_t codepoint, int pixelHeight)
 {
-    return static_cast<float>(font.UnscaledAdvance(codepoint)) * font.Scale(ClampHeight(pixelHeight));
+    return font.Advance(codepoint, pixelHeight);
 }
 
 float FontAtlas::Ascent(Font& font, int pixelHeight)
 {
-    return static_cast<float>(font.ascent) * font.Scale(ClampHeight(pixelHeight));
+    return font.Ascent(pixelHeight);
 }
 
 const AtlasGlyph& FontAtlas::Glyph(Font& font, char32_t codepoint, int pixelHeight)
 {
-    const Key key{&font, codepoint, ClampHeight(pixelHeight)};
+    const Key key{&font, codepoint, Font::ClampHeight(pixelHeight)};
     auto it = glyphs.find(key);
     if (it != glyphs.end()) return it->second;
     const AtlasGlyph glyph = Rasterise(font, codepoint, key.pixelHeight);
@@ -135,7 +93,7 @@ AtlasGlyph FontAtlas::Rasterise(Font& font, char32_t codepoint, int pixelHeight)
 {
     const float scale = font.Scale(pixelHeight);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&font.info, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetCodepointBitmapBox(&font.Info(), static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
     const int w = x1 - x0, h = y1 - y0;
     AtlasGlyph glyph;
     if (w <= 0 || h <= 0) return glyph;
@@ -149,7 +107,7 @@ AtlasGlyph FontAtlas::Rasterise(Font& font, char32_t codepoint, int pixelHeight)
         return glyph;
     }
     std::vector<unsigned char> bitmap(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    stbtt_MakeCodepointBitmap(&font.info, bitmap.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
+    stbtt_MakeCodepointBitmap(&font.Info(), bitmap.data(), w, h, w, scale, scale, static_cast<int>(codepoint));
     glBindTexture(GL_TEXTURE_2D, texture.Name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX, shelfY, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "render/Font.h"
 #include "render/GlObject.h"
 
 namespace gw {
@@ -24,13 +25,12 @@ struct AtlasGlyph {
     bool present = false;   // false: not packed (blank, or the atlas was full)
 };
 
-class Font;
 
 class FontAtlas {
 public:
     static constexpr int SizeTexels = 1024;
-    static constexpr int MinPixelHeight = 4;
-    static constexpr int MaxPixelHeight = 200;
+    static constexpr int MinPixelHeight = Font::MinPixelHeight;
+    static constexpr int MaxPixelHeight = Font::MaxPixelHeight;
 
     FontAtlas();
     ~FontAtlas();

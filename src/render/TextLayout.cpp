@@ -25,6 +25,25 @@ float Width(const std::u32string& text, const std::function<float(char32_t)>& ad
     return w;
 }
 
+// A word wider than a whole line (a web address, a folder path) is cut where the line is full,
+// as many times as it takes; every part but the last becomes a line of its own.
+void BreakLongWord(Line& line, float width, const std::function<float(char32_t)>& advance, std::vector<Line>& lines)
+{
+    while (line.width > width && line.text.size() > 1) {
+        Line part;
+        std::size_t cut = 0;
+        while (cut < line.text.size() && (cut == 0 || part.width + advance(line.text[cut]) <= width)) {
+            part.width += advance(line.text[cut]);
+            ++cut;
+        }
+        if (cut == line.text.size()) break;
+        part.text = line.text.substr(0, cut);
+        lines.push_back(part);
+        line.text = line.text.substr(cut);
+        line.width = Width(line.text, advance);
+    }
+}
+
 // Greedy wrapping of one paragraph: words move to the next line when they would cross `width`.
 void Wrap(const std::u32string& paragraph, float width, const std::function<float(char32_t)>& advance,
           std::vector<Line>& lines)
@@ -47,6 +66,7 @@ void Wrap(const std::u32string& paragraph, float width, const std::function<floa
             line.text += piece;
             line.width += pieceWidth;
         }
+        BreakLongWord(line, width, advance, lines);
         i = end;
     }
     lines.push_back(line);

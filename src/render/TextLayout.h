@@ -1,8 +1,9 @@
 #pragma once
 // Lines of a Text in its rectangle: UTF-8 decoding, breaks at '\n', word wrapping at the
 // rectangle's width and the nine alignments. Works in pixels of the rectangle as drawn, with the
-// origin at its bottom-left corner and y up. A word wider than the rectangle stays whole and runs
-// over; lines below the rectangle are kept (the text overflows downwards, as a label would).
+// origin at its bottom-left corner and y up. A word wider than the rectangle is cut where a line
+// is full (an address or a path stays readable on screen rather than running off it); lines below
+// the rectangle are kept (the text overflows downwards, as a label would).
 
 #include <functional>
 #include <string>

@@ -1,14 +1,17 @@
-// Buttons that cannot do what they offer, drawn by the game itself: unit buttons the gold does not
-// pay for. The images stay in the build folder
-// (render-images/dialogs) for people to look at.
+// The game's dialogs and the buttons that cannot do what they offer, drawn by the game itself: every
+// prompt and panel as a player meets it, and unit buttons the gold does not pay for. The images
+// stay in the build folder (render-images/dialogs) for people to look at.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "GameShots.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -52,6 +55,87 @@ TEST(DialogShot, UnitButtonsDimWhileTheGoldIsShortOfTheirPrice)
             EXPECT_GT(after, before * 0.95) << "a button the gold pays for looks dead";
         }
     }
+}
+
+// Mean difference of the channels over a box (window pixels) between two pictures of one size.
+double Difference(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
+{
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            for (int k = 0; k < 3; ++k) sum += std::abs(static_cast<int>(a.At(x, y)[k]) - static_cast<int>(b.At(x, y)[k]));
+        }
+    }
+    return sum / ((x1 - x0) * (y1 - y0) * 3);
+}
+
+// Window points of the level menu (1280 x 720): its links at the bottom left.
+constexpr const char* RateUs = "120,507";
+constexpr const char* Partner = "120,620";
+constexpr const char* Privacy = "120,675";
+
+// Each dialog as the player opens it, over the level menu; each must change the middle of the
+// screen. A panel the game opens only deep into play is shown by name.
+TEST(DialogShot, EveryDialogIsDrawnOverTheLevelMenu)
+{
+    const Picture menu = Shoot("dialogs", "level-menu", "--frames 20");
+    ASSERT_FALSE(menu.Empty());
+    struct Case {
+        const char* name;
+        std::string arguments;
+    };
+    const Case cases[] = {
+        {"quit-prompt", "--frames 20 --key 10:escape"},
+        {"partner", std::string("--frames 20 --click 5:") + Partner},
+        {"rate-us", std::string("--frames 40 --click 5:") + RateUs},
+        {"new-game", "--frames 20 --show ui/pnlNewGame"},
+        {"house-ad", "--frames 20 --show ui/pnlAd"},
+        {"lost-result", "--frames 20 --show ui/pnlLostResult"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture shot = Shoot("dialogs", c.name, c.arguments);
+        ASSERT_FALSE(shot.Empty());
+        EXPECT_GT(Difference(shot, menu, 440, 240, 840, 480), 40) << "no dialog in the middle of the screen";
+    }
+}
+
+// Escape over the partner panel opens the quit prompt: it must be the prompt that shows, in front.
+TEST(DialogShot, TheQuitPromptIsDrawnOverThePanelItOpenedFrom)
+{
+    const Picture partner = Shoot("dialogs", "partner-alone", std::string("--frames 20 --click 5:") + Partner);
+    const Picture quit = Shoot("dialogs", "quit-alone", "--frames 20 --key 10:escape");
+    const Picture both = Shoot("dialogs", "quit-prompt-over-partner",
+                               std::string("--frames 20 --click 5:") + Partner + " --key 10:escape");
+    ASSERT_FALSE(partner.Empty() || quit.Empty() || both.Empty());
+    // The prompt's title and buttons, on its opaque parchment.
+    EXPECT_LT(Difference(both, quit, 420, 240, 860, 470), 4) << "the quit prompt is not in front";
+    EXPECT_GT(Difference(both, partner, 420, 240, 860, 470), 20) << "the partner panel is still in front";
+}
+
+// A link that cannot be opened says so, with its address, over the menu. The opener stands in for
+// xdg-open and fails, so no browser starts on the test machine.
+TEST(DialogShot, ALinkThatCannotBeOpenedIsToldOnScreen)
+{
+    const std::filesystem::path bin = gw::test::ScratchFolder("failing-opener");
+    {
+        std::ofstream opener(bin / "xdg-open");
+        opener << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string environment = "PATH='" + bin.string() + "':\"$PATH\"";
+    const Picture menu = Shoot("dialogs", "menu-before-the-link", "--frames 20", environment);
+    const Picture told = Shoot("dialogs", "link-not-opened", std::string("--frames 20 --click 5:") + Privacy, environment);
+    ASSERT_FALSE(menu.Empty() || told.Empty());
+    // The notice's band above the bottom row.
+    EXPECT_GT(Difference(told, menu, 400, 510, 880, 580), 20) << "nothing on screen tells the player";
+}
+
+// The promotional video over a battle (its name and emblem are checked in the overlays' tests).
+TEST(DialogShot, ThePromotionalVideoIsKeptForPeopleToLookAt)
+{
+    const Picture video = Shoot("dialogs", "promotional-video", "--level -1 --frames 80 --click 45:68,144");
+    ASSERT_FALSE(video.Empty());
 }
 
 } // namespace

@@ -19,7 +19,8 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden", "--level", "8", "--frames", "120", "--screenshot", "out.png", "--seed", "42",
                           "--data-dir", "save", "--content", "c", "--units", "200", "--arrows", "0",
-                          "--hover", "5:640,470", "--click", "9:10,20"};
+                          "--hover", "5:640,470", "--click", "9:10,20", "--key", "12:escape", "--key", "3:[",
+                          "--show", "ui/pnlNewGame", "--window", "2520x1080"};
     Options o;
     std::string error;
     ASSERT_TRUE(ParseCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -31,12 +32,20 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
     EXPECT_EQ(o.contentFolder, "c");
     EXPECT_EQ(o.units, 200);
     EXPECT_EQ(o.arrows, 0);
+    ASSERT_TRUE(o.window.has_value());
+    EXPECT_EQ(o.window->width, 2520);
+    EXPECT_EQ(o.window->height, 1080);
     ASSERT_EQ(o.pointerSteps.size(), 2u);
     EXPECT_EQ(o.pointerSteps[0].frame, 5);
     EXPECT_EQ(o.pointerSteps[0].x, 640);
     EXPECT_EQ(o.pointerSteps[0].y, 470);
     EXPECT_FALSE(o.pointerSteps[0].click);
     EXPECT_TRUE(o.pointerSteps[1].click);
+    ASSERT_EQ(o.keySteps.size(), 2u);
+    EXPECT_EQ(o.keySteps[0].frame, 12);
+    EXPECT_EQ(o.keySteps[0].key, gw::Key::Escape);
+    EXPECT_EQ(o.keySteps[1].key, gw::Key::LeftBracket);
+    EXPECT_EQ(o.shownObjects, std::vector<std::string>{"ui/pnlNewGame"});
     EXPECT_TRUE(o.Unattended());
 
     struct Case {
@@ -64,6 +73,9 @@ TEST(CommandLine, ReadsEveryFlagAndRefusesWhatIsMalformed)
         {"empty content folder", {"--content", ""}, "--content needs a folder, not an empty value"},
         {"empty screenshot", {"--screenshot", ""}, "--screenshot needs a file name, not an empty value"},
         {"a pointer step without its frame", {"--click", "640,470"}, "--click needs FRAME:X,Y"},
+        {"a key the game has no use for", {"--key", "4:q"}, "--key needs FRAME:KEY"},
+        {"a window without its height", {"--window", "1280"}, "--window needs WIDTHxHEIGHT"},
+        {"a window too small for the controls", {"--window", "200x200"}, "from 320 to 8192 pixels, not '200x200'"},
         {"unknown flag", {"--fullscreen"}, "unknown option '--fullscreen'"},
     };
     for (const Case& c : bad) {

@@ -26,21 +26,40 @@ inline std::filesystem::path UnlockedDataFolder(const std::string& name)
     return folder;
 }
 
-// Runs the game with `arguments` and a fixed seed; its last frame, kept as `folder`/`name`.png.
-inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments)
+// A data folder without progress: what a new player has, only the training level open and its
+// tutorial ahead.
+inline std::filesystem::path NewPlayerDataFolder(const std::string& name)
+{
+    const std::filesystem::path folder = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / "stage-data" / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Runs the game with `arguments`, a fixed seed and the progress in `data` (and `environment`,
+// VAR=value words, before the command); its last frame, kept as `folder`/`name`.png.
+inline Picture ShootWith(const std::filesystem::path& data, const std::string& folder, const std::string& name,
+                         const std::string& arguments, const std::string& environment = "")
 {
     const std::filesystem::path shots = std::filesystem::path(GATEWARDEN_TEST_OUTPUT) / folder;
     std::filesystem::create_directories(shots);
     const std::filesystem::path shot = shots / (name + ".png");
     std::filesystem::remove(shot);
-    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + UnlockedDataFolder(name).string() +
-                                  "' --screenshot '" + shot.string() + "'");
+    const RunResult run = RunGame(arguments + " --seed 7 --data-dir '" + data.string() + "' --screenshot '" +
+                                  shot.string() + "'", environment);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // The game's own log lines start with their level; the sound library's complaints do not.
     EXPECT_EQ(("\n" + run.output).find("\nerror:"), std::string::npos) << run.output;
     Picture picture = LoadPicture(shot.string());
     EXPECT_FALSE(picture.Empty()) << shot;
     return picture;
+}
+
+// The same over a data folder with every level open.
+inline Picture Shoot(const std::string& folder, const std::string& name, const std::string& arguments,
+                     const std::string& environment = "")
+{
+    return ShootWith(UnlockedDataFolder(name), folder, name, arguments, environment);
 }
 
 } // namespace gw::testing

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "links/LinkConfig.h"
 #include "Overlays.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/CanvasInput.h"
+#include "platform/canvas/Image.h"
 #include "platform/canvas/Input.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
@@ -67,7 +72,7 @@ TEST(Overlays, VideoCountsDownAndItsCloseButtonReportsOnce)
     OverlayFixture f;
     double elapsed = 0;
     int closes = 0, taps = 0;
-    f.overlays.ShowVideo("Siege of the North", [&] { return VideoProgress{elapsed, 5}; }, [&] { ++closes; },
+    f.overlays.ShowVideo({"Siege of the North", ""}, [&] { return VideoProgress{elapsed, 5}; }, [&] { ++closes; },
                          [&] { ++taps; });
     elapsed = 1.5;
     f.Frames(1);
@@ -81,6 +86,29 @@ TEST(Overlays, VideoCountsDownAndItsCloseButtonReportsOnce)
     EXPECT_TRUE(f.overlays.VideoShown()) << "the owner decides when the video goes";
     f.overlays.HideVideo();
     EXPECT_FALSE(f.overlays.VideoShown());
+}
+
+// The video names the game it promotes as players know it, whichever of the games it is.
+TEST(Overlays, VideoShowsTheNameAndEmblemOfTheGameItPromotes)
+{
+    OverlayFixture f;
+    const std::vector<std::string> promoted = config::SiblingGamePromotions();
+    ASSERT_EQ(promoted.size(), config::SiblingGameNames.size());
+    for (std::size_t i = 0; i < promoted.size(); ++i) {
+        SCOPED_TRACE(promoted[i]);
+        f.overlays.ShowVideo(PromotedGameOf(promoted[i]), {}, {}, {});
+        f.Frames(1);
+        EXPECT_EQ(f.scene.Find("videoTitle")->GetComponent<Text>()->text, config::SiblingGameNames[i]);
+        const GameObject* emblem = f.scene.Find("videoEmblem");
+        ASSERT_NE(emblem, nullptr);
+        EXPECT_EQ(emblem->GetComponent<Image>()->sprite.texture, "sprites/sibling_" + std::to_string(i + 1) + ".png");
+        f.overlays.HideVideo();
+    }
+    // A game the build does not know still shows a name, and no picture of another game.
+    f.overlays.ShowVideo(PromotedGameOf("io.example.studio.Skyport"), {}, {}, {});
+    f.Frames(1);
+    EXPECT_EQ(f.scene.Find("videoTitle")->GetComponent<Text>()->text, "Skyport");
+    EXPECT_EQ(f.scene.Find("videoEmblem"), nullptr) << "an emblem shown for a game that has none";
 }
 
 } // namespace

@@ -202,6 +202,41 @@ TEST(BattleTick, DefeatWithoutTheOfferShowsYouLostAndReturns)
     EXPECT_TRUE(b.ui->IsPause());
 }
 
+// A training battle can end with a hint still up (the hand never followed); the result must not
+// have a hand pointing at it, and the next training battle starts the hints again.
+TEST(BattleTick, AFinalResultTakesTheTrainingHintsDown)
+{
+    struct Case {
+        const char* name;
+        bool win;
+    };
+    for (const Case& c : {Case{"won", true}, Case{"lost, no revive offered", false}}) {
+        SCOPED_TRACE(c.name);
+        Battle b;
+        b.StartLevel(-1);
+        ASSERT_TRUE(Shown(b.ui->imgArrowSelectArcher));
+        b.ui->imgArrowSelectArcher->gameObject().SetActive(false);
+        b.ui->imgHandClickSword->gameObject().SetActive(true);
+        if (c.win) {
+            b.ui->enemyGold = 0;
+        } else {
+            b.ui->isRevive = false;
+            b.ui->castleEnergy = 0;
+        }
+        b.Run(0.125);
+        ASSERT_NE(b.ui->result, EResult::Deafult);
+        for (const Component* hint : std::initializer_list<const Component*>{
+                 b.ui->imgArrowSelectArcher.Get(), b.ui->imgHandClickArcher.Get(), b.ui->imgArrowSelectSword.Get(),
+                 b.ui->imgHandClickSword.Get()}) {
+            EXPECT_FALSE(hint->gameObject().ActiveSelf()) << hint->gameObject().name;
+        }
+        b.Run(3);
+        ASSERT_TRUE(b.ui->IsPause());
+        b.StartLevel(-1);
+        EXPECT_TRUE(Shown(b.ui->imgArrowSelectArcher)) << "the tutorial is not done";
+    }
+}
+
 TEST(BattleTick, TheEscapeKeyDependsOnWhatIsShown)
 {
     {

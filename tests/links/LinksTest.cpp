@@ -4,7 +4,10 @@
 #include "links/LinkConfig.h"
 #include "links/PanelNewGame.h"
 #include "links/PnlTRX.h"
+#include "links/StoreCard.h"
 #include "platform/canvas/CanvasGroup.h"
+#include "platform/canvas/Image.h"
+#include "platform/canvas/Text.h"
 #include "platform/core/Log.h"
 #include "powers/PanelAlphaCode.h"
 
@@ -64,6 +67,50 @@ TEST(SiblingGames, ATapLooksThePackageUpAfresh)
     EXPECT_EQ(f.system.packages.started, (std::vector<std::string>{Sibling(3)}));
     BattleFixture::Click(f.ui->btSiblingGame6);
     EXPECT_EQ(f.system.openedUrls, (std::vector<std::string>{std::string(config::StorePagePrefix) + Sibling(6)}));
+}
+
+// A card offers one game, and only when it is known to be missing: it never shows the emblem of a
+// game the player has, nor a blank badge.
+TEST(StoreCards, ShowTheirGameOnlyWhileItIsKnownNotToBeInstalled)
+{
+    struct Case {
+        const char* name;
+        int game;
+        std::vector<int> installed;
+        bool showMyAds;
+        bool reachable;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"not installed", 5, {2}, true, true, true},
+        {"installed", 5, {5}, true, true, false},
+        {"own ads switched off", 5, {}, false, true, false},
+        {"package manager unreachable", 5, {}, true, false, false},
+        {"no such game", 7, {}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFixture f;
+        for (int game : c.installed) f.system.packages.installed.insert(Sibling(game));
+        f.system.packageManagerReachable = c.reachable;
+        f.ui->isShowMyAds = c.showMyAds;
+        GameObject& card = f.scene.CreateObject("card");
+        auto& store = card.AddComponent<StoreCard>();
+        store.canvasUI = Ref<CanvasUI>(*f.ui);
+        store.siblingGame = c.game;
+        store.emblem = Ref<Image>(f.scene.CreateObject("emblem", &card).AddComponent<Image>());
+        store.name = Ref<Text>(f.scene.CreateObject("name", &card).AddComponent<Text>());
+        f.Start();
+        EXPECT_EQ(Shown(&card), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(store.name->text, "Frostmarch");
+        EXPECT_EQ(store.emblem->sprite.texture, "sprites/sibling_5.png");
+        store.OnClick();
+        EXPECT_EQ(f.system.openedUrls, (std::vector<std::string>{std::string(config::StorePagePrefix) + Sibling(5)}));
+        f.system.packages.installed.insert(Sibling(5));   // installed meanwhile: a tap starts it
+        store.OnClick();
+        EXPECT_EQ(f.system.packages.started, (std::vector<std::string>{Sibling(5)}));
+    }
 }
 
 TEST(Links, ShareTextIsSixLinesWithoutATrailingBreak)

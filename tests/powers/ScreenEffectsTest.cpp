@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas/Canvas.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Image.h"
 #include "platform/canvas/RectTransform.h"
 #include "platform/core/Scene.h"
+#include "platform/scene3d/Screen.h"
 #include "powers/HandClick.h"
+#include "powers/HintCaption.h"
 #include "powers/ImgLeftRight.h"
 #include "powers/PanelAlphaCode.h"
 
@@ -116,4 +119,94 @@ TEST(PanelAlphaCode, APanelWithoutACanvasGroupIsLeftAlone)
     fade.SetAlpha(0.5f);
     scene.RunFrame(0.125f);
     EXPECT_FALSE(fade.canvasGroup);
+}
+
+namespace {
+
+// A hand on a canvas and a caption that follows it, its plate 300 x 40 canvas units.
+struct Captioned {
+    Screen screen;
+    Scene scene;
+    GameObject& root = scene.CreateObject("Canvas");
+    GameObject& hand = scene.CreateObject("hand", &root);
+    GameObject& caption = scene.CreateObject("caption", &root);
+    GameObject& plate = scene.CreateObject("box", &caption);
+    HintCaption& hint = caption.AddComponent<HintCaption>();
+
+    Captioned(int width, int height) : screen(width, height)
+    {
+        scene.services.Set(&screen);
+        root.AddComponent<RectTransform>();
+        root.AddComponent<Canvas>();
+        hand.AddComponent<RectTransform>().SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100});
+        hand.AddComponent<Image>();
+        caption.AddComponent<RectTransform>().SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+        plate.AddComponent<RectTransform>().SetLayout({0, 0}, {0, 0}, {0, 0.5f}, {300, 40});
+        hint.box = plate.AddComponent<Image>();
+        hint.hints = {Ref<GameObject>(), hand};
+        hint.besideHint = true;
+    }
+    struct Edges {
+        float left, bottom, right, top;
+    };
+    static Edges Of(const GameObject& o)
+    {
+        const auto c = o.GetComponent<RectTransform>()->WorldCorners();
+        return {c[0].x, c[0].y, c[2].x, c[2].y};
+    }
+};
+
+} // namespace
+
+TEST(HintCaption, StandsBesideItsHintOnTheSideThatKeepsItOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        Vector2 hand;          // canvas units from the bottom-left corner
+        bool right;            // the plate stands right of the hand, else left of it
+    };
+    const Case cases[] = {
+        {"room on the right", 1280, 720, {200, 400}, true},
+        {"at the right edge", 1280, 720, {1200, 400}, false},
+        {"at the bottom edge", 1280, 720, {640, 10}, true},
+        {"at the top-right corner, 21:9", 2520, 1080, {1420, 620}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Captioned f(c.width, c.height);
+        f.hand.GetComponent<RectTransform>()->SetAnchoredPosition(c.hand);
+        f.scene.RunFrame(0.125f);
+        ASSERT_TRUE(f.plate.ActiveSelf());
+        const auto hand = Captioned::Of(f.hand), plate = Captioned::Of(f.plate);
+        const float scale = (hand.right - hand.left) / 100;
+        const float gap = HintCaption::GapUnits * scale;
+        if (c.right) {
+            EXPECT_NEAR(plate.left, hand.right + gap, 0.01f);
+        } else {
+            EXPECT_NEAR(plate.right, hand.left - gap, 0.01f);
+        }
+        EXPECT_GE(plate.left, 0);
+        EXPECT_LE(plate.right, static_cast<float>(c.width));
+        EXPECT_GE(plate.bottom, 0);
+        EXPECT_LE(plate.top, static_cast<float>(c.height) + 0.01f);
+        EXPECT_NEAR(plate.top - plate.bottom, 40 * scale, 0.01f);
+    }
+}
+
+TEST(HintCaption, ShowsOnlyWhileAHintIsShown)
+{
+    Captioned f(1280, 720);
+    f.hint.besideHint = false;
+    f.plate.GetComponent<RectTransform>()->SetAnchoredPosition({10, 20});
+    f.hand.SetActive(false);
+    f.scene.RunFrame(0.125f);
+    EXPECT_FALSE(f.plate.ActiveSelf());
+    f.hand.SetActive(true);
+    f.scene.RunFrame(0.125f);
+    EXPECT_TRUE(f.plate.ActiveSelf());
+    EXPECT_EQ(f.plate.GetComponent<RectTransform>()->AnchoredPosition(), (Vector2{10, 20})) << "kept where its layout put it";
+    f.hand.SetActive(false);
+    f.scene.RunFrame(0.125f);
+    EXPECT_FALSE(f.plate.ActiveSelf());
 }

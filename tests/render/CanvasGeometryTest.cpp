@@ -91,6 +91,18 @@ TEST(TextLayout, WrapsWordsAtTheWidthAndBreaksAtNewlines)
     EXPECT_EQ(glyphs.front().penX, 0);
 }
 
+// An address is one long word: it is cut where the line is full, never left running past the box.
+TEST(TextLayout, CutsAWordWiderThanTheBoxWhereTheLineIsFull)
+{
+    TextBox box{10, 40, 10, 8, TextAnchor::UpperLeft};
+    const auto glyphs = LayOutText(DecodeUtf8("Go to https://example/a/b now"), box, Unit);
+    EXPECT_EQ(Row(glyphs, 32), "Go to");
+    EXPECT_EQ(Row(glyphs, 22), "https://ex");
+    EXPECT_EQ(Row(glyphs, 12), "ample/a/b");
+    EXPECT_EQ(Row(glyphs, 2), "now");
+    for (const PlacedGlyph& g : glyphs) EXPECT_LE(g.penX + 1, box.width) << static_cast<char>(g.codepoint);
+}
+
 TEST(TextLayout, AlignsTheBlockAndEachLineInTheBox)
 {
     struct Case {

@@ -64,9 +64,12 @@ bool GenerateSprites(const fs::path& folder)
         ok = WriteFile(folder / (info.name + ".png"), DrawSprite(info).Png()) && ok;
         nlohmann::json entry{{"file", info.name + ".png"}, {"width", info.width}, {"height", info.height}};
         if (info.border != std::array<int, 4>{0, 0, 0, 0}) entry["border"] = info.border;
+        if (info.padding != std::array<int, 4>{0, 0, 0, 0}) entry["padding"] = info.padding;
         sprites[info.name] = entry;
     }
-    nlohmann::json doc{{"border", "nine-slice insets in pixels: left, top, right, bottom"}, {"sprites", sprites}};
+    nlohmann::json doc{{"border", "nine-slice insets in pixels: left, top, right, bottom"},
+                       {"padding", "insets of the area that text and controls on the sprite keep inside, the same way"},
+                       {"sprites", sprites}};
     return WriteJson(folder / "manifest.json", doc) && ok;
 }
 

@@ -38,10 +38,11 @@ const std::vector<SpriteInfo>& Sprites()
         for (const char* n : {"icon_heavy", "icon_archer", "icon_cavalry", "icon_elf"}) v.push_back({n, 128, 128});
         for (const char* n : {"power_horn", "power_fire", "power_rocks", "power_water", "power_archers", "power_elves"})
             v.push_back({n, 128, 128});
-        v.push_back({"button", 192, 64, {24, 24, 24, 24}});
-        v.push_back({"button_pressed", 192, 64, {24, 24, 24, 24}});
-        v.push_back({"panel", 256, 256, {56, 56, 56, 56}});
-        v.push_back({"level_button", 128, 128, {36, 36, 36, 36}});
+        v.push_back({"button", 192, 64, {24, 24, 24, 24}, {8, 6, 8, 9}});
+        v.push_back({"button_pressed", 192, 64, {24, 24, 24, 24}, {8, 6, 8, 6}});
+        // The parchment starts 24 pixels in; text keeps a little further off its rim.
+        v.push_back({"panel", 256, 256, {56, 56, 56, 56}, {30, 30, 30, 30}});
+        v.push_back({"level_button", 128, 128, {36, 36, 36, 36}, {12, 12, 12, 16}});
         v.push_back({"lock", 64, 64});
         v.push_back({"check", 64, 64});
         v.push_back({"star", 64, 64});
@@ -54,7 +55,7 @@ const std::vector<SpriteInfo>& Sprites()
         v.push_back({"healthbar_fill", 128, 24, {10, 10, 10, 10}});
         v.push_back({"dial_ring", 128, 128});
         v.push_back({"dial_fill", 128, 128});
-        v.push_back({"badge_store", 256, 80});
+        v.push_back({"badge_store", 232, 72, {0, 0, 0, 0}, {5, 5, 5, 5}});
         for (const char* n : {"icon_home", "icon_video", "icon_share", "icon_continue"}) v.push_back({n, 96, 96});
         v.push_back({"white", 4, 4});
         for (const char* n : {"sibling_1", "sibling_2", "sibling_3", "sibling_4", "sibling_5", "sibling_6", "new_game"})

@@ -180,15 +180,12 @@ void StoreBadge(Canvas& c)
     Shape badge = RoundRect(V(2, 2), V(w - 2, h - 2), 14);
     c.Fill(badge, Linear(V(0, 2), V(0, h), Hex(0x2a2a30), Hex(0x0c0c10)));
     c.Stroke(Grow(badge, -1), 2, 0xb0b4bc);
-    // A shopping bag of our own: gold bag, white handle, a star on its face.
-    Shape handle = Subtract(Circle(V(40, 30), 12), Circle(V(40, 30), 7));
-    c.Fill(Intersect(handle, RoundRect(V(20, 10), V(60, 30), 0)), 0xf4f4f4);
-    Shape bag = Polygon({V(20, 30), V(60, 30), V(64, 70), V(16, 70)});
-    c.Fill(bag, Linear(V(0, 30), V(0, 70), Hex(0xffd870), Hex(0xc08020)));
-    c.Fill(Star(V(40, 51), 11, 5, 5), 0xffffff);
-    // Two lines where a store's name would go, left blank on purpose.
-    c.Fill(RoundRect(V(80, 22), V(150, 32), 5), 0xd0d4dc);
-    c.Fill(RoundRect(V(80, 42), V(236, 58), 8), 0xffffff);
+    // The store's mark, small in the top-right corner: a gold bag with a star. The card puts the
+    // game's emblem on the left and its name beside it.
+    Shape bag = Polygon({V(w - 34, 16), V(w - 16, 16), V(w - 14, 34), V(w - 36, 34)});
+    c.Fill(Subtract(Circle(V(w - 25, 16), 6), Circle(V(w - 25, 16), 3.5f)), 0xf4f4f4);
+    c.Fill(bag, Linear(V(0, 16), V(0, 34), Hex(0xffd870), Hex(0xc08020)));
+    c.Fill(Star(V(w - 25, 25.5f), 5.5f, 2.5f, 5), 0xffffff);
 }
 
 void RoundButton(Canvas& c)

@@ -1,7 +1,9 @@
 #pragma once
 // The interface sprites, drawn from shapes at their final size (1280 x 720 reference canvas).
 // Sliced sprites (buttons, panels, bars) keep their corners inside `border` (left, top, right,
-// bottom, in pixels), and their middle rows and columns are plain enough to stretch.
+// bottom, in pixels), and their middle rows and columns are plain enough to stretch. Sprites that
+// carry text or controls on them (a panel's parchment, a button's face) say where in `padding`,
+// the same way: what lies on them must stay inside, clear of the frame.
 
 #include "contentgen/Raster.h"
 
@@ -15,6 +17,7 @@ struct SpriteInfo {
     std::string name;
     int width = 0, height = 0;
     std::array<int, 4> border{0, 0, 0, 0};
+    std::array<int, 4> padding{0, 0, 0, 0};
 };
 
 const std::vector<SpriteInfo>& Sprites();

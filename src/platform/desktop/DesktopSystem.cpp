@@ -19,7 +19,10 @@ std::string WithTrailingSlash(std::string folder)
 
 } // namespace
 
-DesktopSystem::DesktopSystem(std::string dataFolder) : dataFolderOverride(std::move(dataFolder)) {}
+DesktopSystem::DesktopSystem(std::string dataFolder, std::string linkOpener)
+    : dataFolderOverride(std::move(dataFolder)), links(std::move(linkOpener))
+{
+}
 
 std::string DesktopSystem::PersistentDataPath() const
 {
@@ -77,8 +80,24 @@ SystemLanguage DesktopSystem::Language() const
 
 void DesktopSystem::OpenUrl(const std::string& url)
 {
-    // SDL answers 0 even when no opener exists, so a 0 proves nothing; only failures are logged.
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Warn("SYSTEM: cannot open [%s]: %s", url.c_str(), SDL_GetError());
+    std::string error;
+    if (links.Open(url, error)) return;
+    Log::Warn("SYSTEM: cannot open [%s]: %s", url.c_str(), error.c_str());
+    onNotice.Invoke(LinkNotOpened(url));
+}
+
+void DesktopSystem::PollOpenedLinks()
+{
+    for (const std::string& url : links.TakeFailures()) {
+        Log::Warn("SYSTEM: the opener failed on [%s]", url.c_str());
+        onNotice.Invoke(LinkNotOpened(url));
+    }
+}
+
+SystemNotice DesktopSystem::LinkNotOpened(const std::string& url)
+{
+    // Long enough to read the address and copy it down.
+    return {"No browser could open the link. Its address:\n" + url, 10.0f};
 }
 
 void DesktopSystem::SetClipboardText(const std::string& text)

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopSystem.h"
@@ -70,6 +73,50 @@ TEST(DesktopSystem, LanguageComesFromTheUsersLocale)
         EXPECT_STREQ(SystemLanguageName(system.Language()), SystemLanguageName(c.expected));
     }
     EXPECT_EQ(system.PlatformName(), "Linux");
+}
+
+// A link the desktop cannot open must reach the player, with its address; one that opens says
+// nothing. The opener stands in for xdg-open: it fails, succeeds, or is not there at all.
+TEST(DesktopSystem, ALinkThatCannotBeOpenedIsToldOnScreenWithItsAddress)
+{
+    const std::string url = "https://gatewarden.example/privacy";
+    struct Case {
+        const char* name;
+        const char* opener;
+        bool told;
+    };
+    const Case cases[] = {
+        {"the opener fails", "false", true},
+        {"the opener is missing", "/nonexistent/xdg-open", true},
+        {"the link opens", "true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopSystem system(test::ScratchFolder().string(), c.opener);
+        std::vector<std::string> notices;
+        system.onNotice.Add([&](const SystemNotice& notice) { notices.push_back(notice.text); });
+        system.OpenUrl(url);
+        system.Links().WaitForAll();
+        system.PollOpenedLinks();
+        system.PollOpenedLinks();   // told once, not once a frame
+        ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(notices[0].find(url), std::string::npos) << notices[0];
+        }
+    }
+}
+
+// The address reaches the opener as one argument, exactly: no shell ever reads it.
+TEST(DesktopSystem, TheAddressIsGivenToTheOpenerVerbatim)
+{
+    const std::filesystem::path folder = test::ScratchFolder();
+    const std::string url = (folder / "x; touch injected #$(touch injected2)").string();
+    DesktopSystem system(folder.string(), "touch");
+    system.OpenUrl(url);
+    system.Links().WaitForAll();
+    EXPECT_TRUE(std::filesystem::exists(url));
+    EXPECT_FALSE(std::filesystem::exists("injected"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "injected2"));
 }
 
 } // namespace

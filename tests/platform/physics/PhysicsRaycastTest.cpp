@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace gw::test {
@@ -106,6 +108,52 @@ TEST(PhysicsRaycast, FindsControllersAndTheRightColliderOfABody)
     EXPECT_EQ(tap->gameObject->name, "Floor");
     EXPECT_NEAR(tap->point.y, 0, 1e-3f);
     EXPECT_NEAR(tap->normal.y, 1, 1e-4f);
+}
+
+// A step reads a static collider's pose again only when something it is made of has changed: its
+// own object's pose, a parent's or grandparent's, its parents themselves, or the collider's settings.
+TEST(PhysicsRaycast, AStaticBoxFollowsEveryChangeOfWhatItsPoseIsMadeOf)
+{
+    PhysicsScene s;
+    GameObject& grandparent = s.scene.CreateObject("grandparent");
+    GameObject& parent = s.scene.CreateObject("parent");
+    parent.SetParent(&grandparent, false);
+    GameObject& box = s.scene.CreateObject("box");
+    box.SetParent(&parent, false);
+    auto& collider = box.AddComponent<BoxCollider>();
+    collider.size = {1, 1, 1};
+    GameObject& other = s.scene.CreateObject("other");
+    other.transform().SetPosition({20, 0, 0});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;   // each builds on the ones before
+        float top;                      // of the box, over its centre
+    };
+    const Case cases[] = {
+        {"as built", [] {}, 0.5f},
+        {"its parent moves", [&] { parent.transform().SetLocalPosition({3, 0, 0}); }, 0.5f},
+        {"its grandparent rises", [&] { grandparent.transform().SetLocalPosition({0, 2, 0}); }, 2.5f},
+        {"its parent grows", [&] { parent.transform().SetLocalScale({1, 3, 1}); }, 3.5f},
+        {"the box is made taller", [&] { collider.size = {1, 2, 1}; }, 5.0f},
+        {"its grandparent turns", [&] { grandparent.transform().SetLocalRotation(Quaternion::Euler({0, 90, 0})); }, 5.0f},
+        {"it moves to another parent", [&] { box.SetParent(&other, false); }, 1.0f},
+        {"it moves itself", [&] { box.transform().SetLocalPosition({0, 1, 4}); }, 2.0f},
+    };
+    Vector3 before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        s.Run(1);
+        const Vector3 centre = box.transform().Position();
+        const auto hit = s.physics.Raycast({{centre.x, 50, centre.z}, {0, -1, 0}});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->point.y, c.top, 0.02f);   // Bullet's ray against a box stops within a centimetre
+        if ((Vector3(centre.x, 0, centre.z) - Vector3(before.x, 0, before.z)).Magnitude() > 2) {
+            EXPECT_FALSE(s.physics.Raycast({{before.x, 50, before.z}, {0, -1, 0}}).has_value()) << "nothing left behind";
+        }
+        before = centre;
+    }
 }
 
 TEST(PhysicsRaycast, HitsTerrainWhereItIsForSteepAndGrazingRays)

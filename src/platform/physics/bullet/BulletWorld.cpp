@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/Assert.h"
@@ -32,6 +33,32 @@ ObjectPose ReadPose(const GameObject& object)
     return {t.Position(), t.Rotation(), t.LossyScale()};
 }
 
+LocalPose LocalPoseOf(const Transform& t) { return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()}; }
+
+// Bit for bit, so that any change at all, a zero's sign included, takes the full reading.
+bool SameLocalPose(const LocalPose& a, const LocalPose& b)
+{
+    return a.transform == b.transform && std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
+           std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
+}
+
+bool ChainUnchanged(const std::vector<LocalPose>& chain, const Transform& transform)
+{
+    const Transform* at = &transform;
+    for (const LocalPose& link : chain) {
+        if (!at || !SameLocalPose(link, LocalPoseOf(*at))) return false;
+        at = at->Parent();
+    }
+    return !chain.empty() && !at;
+}
+
+void RecordChain(std::vector<LocalPose>& chain, const Transform& transform)
+{
+    chain.clear();
+    for (const Transform* at = &transform; at; at = at->Parent()) chain.push_back(LocalPoseOf(*at));
+}
+
 bool IsIdentity(const btTransform& t)
 {
     return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(t.getRotation().getW()) - 1) < 1e-6f;
@@ -53,6 +80,7 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
     built->shape = std::make_unique<btBvhTriangleMeshShape>(built->array.get(), true);
+    built->cells = std::make_unique<TriangleCells>(*built->shape);
 
     const float steep = std::cos(MeshWallDegrees * Deg2Rad);
     const float* v = built->vertices.data();
@@ -677,6 +705,7 @@ void BulletWorld::AddStaticToWorld(ColliderProxy& p)
         into.addCollisionObject(&object, group, mask);
         object.setActivationState(ISLAND_SLEEPING);
         into.updateSingleAabb(&object);
+        if (&into == &queries) staticCells.Invalidate();
     };
     place(p.object, p.Shape(), queries, trigger ? GroupStaticTrigger : GroupStatic, 0);
     p.inWorld = true;
@@ -695,6 +724,7 @@ void BulletWorld::Unplace(ColliderProxy& p)
     const bool queryObject = p.kind == ProxyKind::Static || p.kind == ProxyKind::StaticTrigger;
     if (p.inWorld) (queryObject ? queries : static_cast<btCollisionWorld&>(world)).removeCollisionObject(&p.object);
     if (p.wallsInWorld) queries.removeCollisionObject(&p.walls);
+    if ((p.inWorld && queryObject) || p.wallsInWorld) staticCells.Invalidate();
     if (p.mirrorInWorld) world.removeCollisionObject(&p.mirror);
     p.inWorld = p.wallsInWorld = p.mirrorInWorld = false;
     grid.Remove(p);
@@ -704,7 +734,11 @@ void BulletWorld::Unplace(ColliderProxy& p)
 
 void BulletWorld::SyncStatic(ColliderProxy& p)
 {
+    const Transform& transform = p.collider->gameObject().transform();
+    // Nothing the object's world pose is made of has changed; only the collider's settings can have.
+    if (ChainUnchanged(p.chain, transform) && KeyOf(*p.collider, p.pose.scale) == p.built) return;
     const ObjectPose pose = ReadPose(p.collider->gameObject());
+    RecordChain(p.chain, transform);
     const bool reshaped = KeyOf(*p.collider, pose.scale) != p.built;
     if (!reshaped && pose == p.pose) return;
     p.pose = pose;
@@ -718,6 +752,7 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
     const btTransform placed = ToBullet(p.pose) * p.centre;
     p.object.setWorldTransform(placed);
     queries.updateSingleAabb(&p.object);
+    staticCells.Invalidate();
     if (p.wallsInWorld) {
         p.walls.setWorldTransform(placed);
         queries.updateSingleAabb(&p.walls);

@@ -1,6 +1,6 @@
 #pragma once
-// The Bullet side of PhysicsWorld. Included only by the physics sources of the platform layer: this
-// is the one header with Bullet types in it, and game code never includes it.
+// The Bullet side of PhysicsWorld. Included only by the physics sources of the platform layer: with
+// the other headers of bullet/ it holds every Bullet type there is, and game code never includes it.
 //
 // Every collider in the world has one ColliderProxy; every rigid body one BodyProxy. There are two
 // Bullet worlds and a grid:
@@ -28,6 +28,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/bullet/StaticCells.h"
+#include "platform/physics/bullet/TriangleCells.h"
 #include "platform/physics/CollideAndSlide.h"
 #include "platform/physics/Contact.h"
 
@@ -37,6 +39,7 @@ class CharacterController;
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 struct RaycastHit;
 enum class QueryTriggers;
 
@@ -76,6 +79,14 @@ struct ObjectPose {
     bool operator==(const ObjectPose&) const = default;
 };
 
+// One transform's own pose, as its parent sees it.
+struct LocalPose {
+    const Transform* transform = nullptr;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
 // Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
 constexpr float ShortRayMeters = 4;
 
@@ -87,6 +98,7 @@ struct MeshShape {
     std::vector<int> wallIndices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<TriangleCells> cells;              // over `shape`'s tree, for its box searches
     std::unique_ptr<btTriangleIndexVertexArray> wallArray;
     std::unique_ptr<btBvhTriangleMeshShape> walls;     // null when nothing is steep
     Vector3 scale;
@@ -115,6 +127,9 @@ struct ColliderProxy {
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
     ObjectPose pose;                                // of the collider's object when last synced
+    // Statics: the local poses `pose` was derived from, the object's first, then its parents'. While
+    // none of them changes, neither does `pose`, and a step need not work it out again.
+    std::vector<LocalPose> chain;
     btTransform centre = btTransform::getIdentity();   // shape pose in its object's frame, unscaled
     btTransform local = btTransform::getIdentity();    // shape pose in the body's frame (body parts)
     bool inWorld = false;                           // `object` is in its world
@@ -287,6 +302,8 @@ private:
     btCollisionDispatcher queryDispatcher;
     // Searching it changes nothing, but Bullet's search is not const.
     mutable btDbvtBroadphase queryBroadphase;
+    // Its box searches; every change to the query world invalidates them.
+    mutable StaticCells staticCells;
     mutable std::vector<btCollisionObject*> nearby;   // scratch of the controller queries
     btCollisionWorld queries;
     ControllerGrid grid;

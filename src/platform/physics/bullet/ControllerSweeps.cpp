@@ -55,7 +55,7 @@ struct CapAgainstTriangles final : btTriangleCallback {
 };
 
 bool SweepCapAgainstMesh(const ColliderProxy& self, const btVector3& from, const btVector3& motion,
-                         const btCollisionObject& object, const btBvhTriangleMeshShape& mesh, TriangleContact& contact)
+                         const btCollisionObject& object, const MeshShape& mesh, TriangleContact& contact)
 {
     const btTransform& pose = object.getWorldTransform();
     const btVector3 cap = from + btVector3(0, motion.y() < 0 ? -self.halfSegment : self.halfSegment, 0);
@@ -67,7 +67,7 @@ bool SweepCapAgainstMesh(const ColliderProxy& self, const btVector3& from, const
     low.setMin(sweep.centre + sweep.motion);
     high.setMax(sweep.centre + sweep.motion);
     const btVector3 reach(self.radius, self.radius, self.radius);
-    mesh.processAllTriangles(&sweep, low - reach, high + reach);
+    mesh.cells->ProcessTriangles(sweep, low - reach, high + reach);
     if (!sweep.found) return false;
     contact = {sweep.best.fraction, pose.getBasis() * sweep.best.normal, pose * sweep.best.point};
     return true;
@@ -98,7 +98,7 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
         if (p->mesh && (object == &p->walls) != wallsOnly) continue;
         if (p->mesh && vertical) {
             TriangleContact contact;
-            if (SweepCapAgainstMesh(self, from, result.motion, *object, *p->mesh->shape, contact) &&
+            if (SweepCapAgainstMesh(self, from, result.motion, *object, *p->mesh, contact) &&
                 contact.fraction < result.m_closestHitFraction) {
                 result.m_closestHitFraction = contact.fraction;
                 hit = {contact.fraction, contact.normal, contact.point, object, const_cast<ColliderProxy*>(p)};

@@ -116,10 +116,10 @@ struct TriangleRay final : btTriangleRaycastCallback {
     }
 };
 
-// A mesh's triangles near the segment, by a box search of its tree: whether one is hit before
+// A mesh's triangles near the segment, by a box search of its cells: whether one is hit before
 // `fraction`, which then becomes that hit's, with its world normal.
-bool RayAgainstMesh(const btTransform& pose, const btBvhTriangleMeshShape& mesh, const btVector3& from,
-                    const btVector3& to, float& fraction, btVector3& normal)
+bool RayAgainstMesh(const btTransform& pose, const MeshShape& mesh, const btVector3& from, const btVector3& to,
+                    float& fraction, btVector3& normal)
 {
     const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
     TriangleRay ray(fromLocal, toLocal);
@@ -127,7 +127,7 @@ bool RayAgainstMesh(const btTransform& pose, const btBvhTriangleMeshShape& mesh,
     btVector3 lowLocal = fromLocal, highLocal = fromLocal;
     lowLocal.setMin(toLocal);
     highLocal.setMax(toLocal);
-    mesh.processAllTriangles(&ray, lowLocal, highLocal);
+    mesh.cells->ProcessTriangles(ray, lowLocal, highLocal);
     if (!(ray.m_hitFraction < fraction)) return false;
     fraction = ray.m_hitFraction;
     normal = pose.getBasis() * ray.normal;
@@ -137,7 +137,7 @@ bool RayAgainstMesh(const btTransform& pose, const btBvhTriangleMeshShape& mesh,
 } // namespace
 
 // A ray that covers little ground (a tap from a steep camera, a probe straight down) meets few
-// triangles of a terrain: a box search of the mesh tree around it, with Bullet's triangle test, finds
+// triangles of a terrain: a box search of the mesh's cells around it, with Bullet's triangle test, finds
 // them at half the cost of Bullet's ray walk, which suits long rays better.
 void BulletWorld::CastSteepRay(const btVector3& from, const btVector3& to, int groups,
                                btCollisionWorld::RayResultCallback& filter) const
@@ -157,7 +157,7 @@ void BulletWorld::CastSteepRay(const btVector3& from, const btVector3& to, int g
         }
         float fraction = filter.m_closestHitFraction;
         btVector3 normal(0, 0, 0);
-        if (RayAgainstMesh(object->getWorldTransform(), *p->mesh->shape, from, to, fraction, normal)) {
+        if (RayAgainstMesh(object->getWorldTransform(), *p->mesh, from, to, fraction, normal)) {
             btCollisionWorld::LocalRayResult result(object, nullptr, normal, fraction);
             filter.addSingleResult(result, true);
         }
@@ -223,7 +223,7 @@ void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high, int
     nearby.clear();
     collect.out = &nearby;
     collect.groups = groups;
-    queryBroadphase.aabbTest(low, high, collect);
+    staticCells.AabbTest(queryBroadphase, low, high, collect);
 }
 
 
@@ -243,7 +243,7 @@ bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& f
         if (object != &p->object) continue;   // walls are part of the whole mesh
         const btTransform& pose = object->getWorldTransform();
         if (p->mesh) {
-            if (RayAgainstMesh(pose, *p->mesh->shape, from, to, best, normal)) {
+            if (RayAgainstMesh(pose, *p->mesh, from, to, best, normal)) {
                 found = p;
                 foundObject = object;
             }

@@ -46,7 +46,7 @@ struct AnyTriangle final : btTriangleCallback {
     void processTriangle(btVector3*, int, int) override { found = true; }
 };
 
-// Whether any triangle of a mesh may lie in a world box: the mesh's tree answers that far faster than
+// Whether any triangle of a mesh may lie in a world box: the mesh's cells answer that far faster than
 // Bullet's convex-against-mesh test, which would build its machinery for every trigger over the
 // terrain, arrows high in the air included.
 bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVector3& high)
@@ -54,7 +54,7 @@ bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVe
     btVector3 localLow, localHigh;
     btTransformAabb(low, high, 0, mesh.object.getWorldTransform().inverse(), localLow, localHigh);
     AnyTriangle any;
-    mesh.mesh->shape->processAllTriangles(&any, localLow, localHigh);
+    mesh.mesh->cells->ProcessTriangles(any, localLow, localHigh);
     return any.found;
 }
 
@@ -111,7 +111,7 @@ void BulletWorld::TestTriggers()
         candidates.clear();
         CandidateCollector collect;
         collect.out = &candidates;
-        queryBroadphase.aabbTest(low, high, collect);
+        staticCells.AabbTest(queryBroadphase, low, high, collect);
         broadphase.aabbTest(low, high, collect);
         for (btCollisionObject* object : candidates) {
             if (object == &trigger->object) continue;
