@@ -54,19 +54,19 @@ TEST(BattleAidsShot, TheSpeedButtonShowsTheSpeedTheBattleRunsAt)
 
 } // namespace
 
-// Level 3's field from its camera (window pixels): the meadow before the gate around (640, 470),
-// the second tower's archer spot at (430, 478), the unit buttons along the bottom.
+// Level 2's field from its camera (window pixels): the meadow before the gate around (640, 360),
+// the second tower's archer spot at (420, 396), the unit buttons along the bottom.
 TEST(BattleAidsShot, ThePreviewIsGreenWhereATapPlacesAndRedWithItsReasonWhereNot)
 {
-    const Picture green = Shoot("battle-aids", "preview-green", "--level 2 --frames 240 --hover 200:640,470");
-    const Picture red = Shoot("battle-aids", "preview-red", "--level 2 --frames 240 --hover 200:430,478");
+    const Picture green = Shoot("battle-aids", "preview-green", "--level 2 --frames 240 --hover 200:640,360");
+    const Picture red = Shoot("battle-aids", "preview-red", "--level 2 --frames 240 --hover 200:420,396");
     ASSERT_FALSE(green.Empty());
     ASSERT_FALSE(red.Empty());
     // The line beside the figure, in the figure's colour: "Heavy warrior, 100 gold" to the right of
     // the meadow point, "Archers stand on the towers and the gate" to the right of the tower.
-    EXPECT_GT(LeaningPixels(green, 1, 680, 455, 1000, 485), 150) << "no green line beside the figure";
-    EXPECT_GT(LeaningPixels(red, 0, 470, 462, 1000, 492), 150) << "no red line beside the figure";
-    EXPECT_LT(LeaningPixels(green, 0, 470, 455, 1000, 492), 20);
+    EXPECT_GT(LeaningPixels(green, 1, 680, 345, 1000, 375), 150) << "no green line beside the figure";
+    EXPECT_GT(LeaningPixels(red, 0, 460, 380, 1000, 410), 150) << "no red line beside the figure";
+    EXPECT_LT(LeaningPixels(green, 0, 460, 345, 1000, 410), 20);
 }
 
 TEST(BattleAidsShot, TheWaveCardTellsTheWaveTheOrcsAliveAndTheEnemyGold)
@@ -84,15 +84,16 @@ TEST(BattleAidsShot, TheWaveCardTellsTheWaveTheOrcsAliveAndTheEnemyGold)
 TEST(BattleAidsShot, HurtUnitsOfARealBattleCarryHealthBars)
 {
     const Picture fight = Shoot("battle-aids", "health-bars",
-                                "--level 2 --frames 2200 --game-speed 3 --click 5:565,625 --click 10:430,478 "
-                                "--click 20:850,478 --click 300:415,625 --click 310:620,470 --click 320:660,470 "
+                                "--level 2 --frames 2200 --game-speed 3 --click 5:565,625 --click 10:420,396 "
+                                "--click 20:860,396 --click 300:415,625 --click 310:620,365 --click 320:660,365 "
                                 "--hover 330:415,625");
     ASSERT_FALSE(fight.Empty());
-    // The friends' bars are blue, the foes' orange; the field between the walls and the horizon.
+    // The friends' bars are blue, the foes' orange; the field between the walls and the horizon,
+    // left of the speed button.
     const int blue = [&] {
         int n = 0;
-        for (int y = 200; y < 480; ++y) {
-            for (int x = 200; x < 1080; ++x) {
+        for (int y = 70; y < 480; ++y) {
+            for (int x = 200; x < 930; ++x) {
                 const unsigned char* p = fight.At(x, y);
                 n += p[2] > 230 && p[2] > p[0] + 80 && p[1] > 150 ? 1 : 0;
             }
@@ -100,5 +101,5 @@ TEST(BattleAidsShot, HurtUnitsOfARealBattleCarryHealthBars)
         return n;
     }();
     EXPECT_GT(blue, 10) << "no friend's health bar on the field";
-    EXPECT_GT(LeaningPixels(fight, 0, 200, 200, 1080, 480), 10) << "no foe's health bar on the field";
+    EXPECT_GT(LeaningPixels(fight, 0, 200, 70, 930, 480), 10) << "no foe's health bar on the field";
 }

@@ -67,6 +67,22 @@ TEST_P(StageShot, ShowsItsBattlefieldUnderTheBattleScreen)
     EXPECT_GT(BrightPixels(picture, 80, 25, 240, 75), 40) << "the gold text is missing";
 }
 
+// The same first frame in a very wide and a nearly square window, where the battle camera must
+// still frame the castle above the unit buttons.
+TEST_P(StageShot, ShowsItsBattlefieldInVeryWideAndNearlySquareWindows)
+{
+    const StageCase c = GetParam();
+    for (const auto& [width, height] : {std::pair{2400, 1080}, std::pair{1024, 768}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        const Picture picture = Shoot("stage" + std::to_string(c.stage) + "-level" + std::to_string(c.level) + "-" + size,
+                                      "--level " + std::to_string(c.level) + " --frames 20 --window " + size);
+        ASSERT_FALSE(picture.Empty());
+        ASSERT_EQ(picture.width, width);
+        EXPECT_GT(DistinctColours(picture, 0, height / 5, width, height * 3 / 4), 300u) << "the battlefield looks blank";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryStage, StageShot,
                          ::testing::Values(StageCase{0, -1}, StageCase{1, 2}, StageCase{2, 4}, StageCase{3, 6},
                                            StageCase{4, 8}, StageCase{5, 10}, StageCase{6, 12}),

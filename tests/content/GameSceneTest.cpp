@@ -19,6 +19,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/ArcherTower.h"
+#include "powers/ElfCameraCS.h"
 #include "powers/Gate.h"
 #include "powers/PlaneFloor.h"
 #include "sim/HeadlessWorld.h"
@@ -180,7 +181,8 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
 
     // Where the joystick takes each camera: along x (stages 0 and 5), along z (2, 3, 4, 6), or
     // around the end marker (1); always from the castle's side towards the spawn points, which
-    // stand at least MarchMeters out.
+    // stand at least MarchMeters out, as far as the gate stays in view (the cameras that look down
+    // on it from behind travel only a little).
     for (std::size_t stage = 0; stage < 7; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const Transform& camera = ui.cameras[stage]->transform();
@@ -193,7 +195,7 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
             EXPECT_GT(Vector3::Dot(camera.Forward(), (end - start).Normalized()), 0.9999f);   // looks at its pivot
             EXPECT_GT(spawns.z, gate.z + MarchMeters);
         } else {
-            EXPECT_GT(end.z, start.z + 30);
+            EXPECT_GT(end.z, start.z + (stage == 2 ? 30 : 4));
             EXPECT_GT(spawns.z, gate.z + MarchMeters);
         }
         if (stage == 2) {
@@ -203,6 +205,31 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
         if (stage == 3 || stage == 4 || stage == 6) {
             for (const auto& spawn : Spawns(ui, stage)) EXPECT_LT(std::fabs(spawn->transform().Position().x - gate.x), 25.0f);
         }
+    }
+}
+
+// The elf camera's flight opens on the column from among the trees of the woods; a trunk close in
+// front of it once hid half the picture. Those further off frame the view.
+TEST_F(GameScene, TheElfCameraOpensWithNoTreeCloseInItsView)
+{
+    BuildOrFail();
+    const ElfCameraCS* elfCamera = world.scene.FindObjectOfType<ElfCameraCS>(true);
+    ASSERT_NE(elfCamera, nullptr);
+    const Transform& view = elfCamera->transform();
+    const GameObject* stage = &elfCamera->gameObject();
+    while (stage->Parent()) stage = stage->Parent();
+    const GameObject* woods = stage->FindChild("woods");
+    ASSERT_NE(woods, nullptr);
+    Vector3 ahead = view.Forward();
+    ahead.y = 0;
+    ahead = ahead.Normalized();
+    for (const GameObject* tree : woods->Children()) {
+        Vector3 toTree = tree->transform().Position() - view.Position();
+        toTree.y = 0;
+        const float metres = toTree.Magnitude();
+        // 45 degrees either side: a 16:9 view's half width at a vertical field of 60 degrees.
+        const bool inView = Vector3::Dot(toTree.Normalized(), ahead) > std::cos(45.0f * 3.14159265f / 180);
+        EXPECT_FALSE(inView && metres < 15) << tree->name << " stands " << metres << " m before the elf camera";
     }
 }
 

@@ -1,8 +1,8 @@
 // The game speed end to end: a whole battle played at x3 by the scripted player ends as it does at
 // x1 with the same seed, though the player sees and taps only once per three game frames. Units
 // draw random numbers too, so when the player's taps land in other frames the orcs' kinds may
-// differ; the waves, which only the game clock times, differ by one at most: other kinds can leave
-// the enemy's last 100 gold or so for one more wave.
+// differ, and with them what the enemy's budget pays for: the last wave may come one sooner or
+// later. The waves before it are timed by the game clock alone.
 #include <gtest/gtest.h>
 
 #include "sim/BasicPlayer.h"
