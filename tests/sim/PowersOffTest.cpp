@@ -15,7 +15,7 @@ namespace {
 // thin income lets the orcs reach the gate before that, and with this seed they bring the castle
 // down once when the elves do not come.
 constexpr int PowerLevel = 0;
-constexpr std::uint64_t Seed = 2;
+constexpr std::uint64_t Seed = 5;
 
 TEST(PowersOff, NoPowerIsPressedAndARevivedBattleGoesOnToItsEnd)
 {
