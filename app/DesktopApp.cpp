@@ -18,8 +18,10 @@
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/MixerAudioDevice.h"
 #include "platform/world/World.h"
+#include "ProcessClock.h"
 #include "render/FrameCapture.h"
 #include "render/GlContext.h"
+#include "render/ProgramBinaryCache.h"
 #include "render/Renderer.h"
 
 namespace gw::app {
@@ -60,6 +62,7 @@ struct DesktopApp::Session {
     bool sdl = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<GlContext> context;
+    std::unique_ptr<ProgramBinaryCache> programs;
     std::unique_ptr<Renderer> renderer;
     std::string contentFolder;
     std::string dataFolder;
@@ -74,6 +77,7 @@ struct DesktopApp::Session {
         system.reset();
         audio.reset();
         renderer.reset();
+        programs.reset();
         context.reset();
         if (window) SDL_DestroyWindow(window);
         if (sdl) SDL_Quit();
@@ -166,7 +170,11 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     s.dataFolder = DataFolder(options.dataFolder);
-    s.renderer = std::make_unique<Renderer>(s.context->Dialect(), s.contentFolder);
+    if (ProgramBinaryCache::DriverSupports()) {
+        const char* home = SDL_getenv("HOME");
+        s.programs = std::make_unique<ProgramBinaryCache>(ProgramCacheFolder(SDL_getenv("XDG_CACHE_HOME"), home ? home : ""));
+    }
+    s.renderer = std::make_unique<Renderer>(s.context->Dialect(), s.contentFolder, s.programs.get());
     if (!s.renderer->Ready()) {
         error = "the graphics driver refused the game's shaders (details above)";
         return false;
@@ -330,6 +338,13 @@ void DesktopApp::DrawFrame()
         screenshotWanted = false;
         SaveScreenshot();
     }
+    // The first frame is shown at once, not after the next one is prepared: it is what a starting
+    // player waits for.
+    if (!firstShownMilliseconds) {
+        s.context->Present();
+        frameUnshown = false;
+        firstShownMilliseconds = MillisecondsSinceProcessStart();
+    }
 }
 
 void DesktopApp::SaveScreenshot()
@@ -375,6 +390,7 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
                 stats.instances, stats.triangles);
     std::printf("%s\n", Describe(Summarise(milliseconds)).c_str());
     std::printf("processor ms per frame, all threads: %.2f\n", cpuPerFrame);
+    std::printf("first frame shown after %.0f ms\n", firstShownMilliseconds.value_or(0));
     std::fflush(stdout);
 }
 

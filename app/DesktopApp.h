@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -72,6 +73,7 @@ private:
     bool screenshotWanted = false;
     int shownFrames = 0;   // frames run so far, for a script's pointer steps
     bool frameUnshown = false;   // drawn into the back buffer, shown at the next DrawFrame
+    std::optional<double> firstShownMilliseconds;   // after the process started
     int startFailureCode = ExitFailure;   // set by Start with its failure
 };
 

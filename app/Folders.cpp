@@ -38,6 +38,14 @@ std::string PicturesFolder(const std::string& xdgAnswer, const std::string& home
     return dataFolder;
 }
 
+std::string ProgramCacheFolder(const char* xdgCacheHome, const std::string& home)
+{
+    const fs::path programs = fs::path("gatewarden") / "programs";
+    if (xdgCacheHome && fs::path(xdgCacheHome).is_absolute()) return Normal(fs::path(xdgCacheHome) / programs);
+    if (home.empty()) return {};
+    return Normal(fs::path(home) / ".cache" / programs);
+}
+
 std::string AskXdgPicturesFolder()
 {
     // A fixed command line: nothing from outside goes through the shell.

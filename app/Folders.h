@@ -1,5 +1,6 @@
 #pragma once
-// Where the desktop game puts the player's screenshots (its content: content/ContentFolder.h).
+// Where the desktop game puts the player's screenshots and its compiled programs (its content:
+// content/ContentFolder.h).
 
 #include <string>
 
@@ -11,6 +12,11 @@ namespace gw::app {
 std::string PicturesFolder(const std::string& xdgAnswer, const std::string& home, const std::string& dataFolder);
 // The answer of `xdg-user-dir PICTURES`; empty when the tool is missing or says nothing.
 std::string AskXdgPicturesFolder();
+
+// Compiled programs are kept in `<XDG_CACHE_HOME>/gatewarden/programs`, or in
+// `<home>/.cache/gatewarden/programs` when XDG_CACHE_HOME is unset, empty or relative (which the
+// XDG rules say to ignore); empty, for no cache, when there is no home either.
+std::string ProgramCacheFolder(const char* xdgCacheHome, const std::string& home);
 
 // "gatewarden-20260314-093015.png", from the local time now; unique per second.
 std::string ScreenshotFileName();

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
+#include "ProcessClock.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    gw::app::NoteProcessStart();
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {

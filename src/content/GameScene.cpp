@@ -4,6 +4,7 @@
 #include "content/ContentTypes.h"
 #include "content/GameSceneChecks.h"
 #include "content/PlacementAids.h"
+#include "content/StationaryStage.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/canvas/Input.h"
@@ -67,6 +68,7 @@ bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string&
         error = fault;
         return false;
     }
+    MarkStationaryStages(scene);
     return true;
 }
 

@@ -40,13 +40,14 @@ std::string ResolveDefaultFont(const std::string& folder)
 
 } // namespace
 
-CanvasRenderer::CanvasRenderer(GlDialect dialect, const std::string& contentFolder)
+CanvasRenderer::CanvasRenderer(GlDialect dialect, const std::string& contentFolder, ProgramBinaryCache* programs)
     : folder(contentFolder), defaultFont(ResolveDefaultFont(contentFolder)), textures(contentFolder)
 {
     std::string error;
-    program = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {}, error);
+    program = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {}, error, programs);
     if (program) {
-        plain = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {"PLAIN"}, error);
+        plain = ShaderProgram::Build(dialect, "canvas", shaders::CanvasVertex, shaders::CanvasFragment, {"PLAIN"}, error,
+                                       programs);
     }
     if (!program || !plain) {
         Log::Error("RENDER: %s", error.c_str());

@@ -28,7 +28,7 @@ class Text;
 class CanvasRenderer {
 public:
     // `contentFolder`: where sprites and fonts named by the scene are found.
-    CanvasRenderer(GlDialect dialect, const std::string& contentFolder);
+    CanvasRenderer(GlDialect dialect, const std::string& contentFolder, ProgramBinaryCache* programs = nullptr);
 
     // Into the bound framebuffer, whose viewport is `widthPixels` x `heightPixels` (the Screen's size).
     void Draw(const Screen& screen, int widthPixels, int heightPixels);

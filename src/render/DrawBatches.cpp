@@ -1,5 +1,6 @@
 #include "render/DrawBatches.h"
 
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 
@@ -13,7 +14,7 @@ namespace gw {
 
 std::size_t DrawBatches::KeyHash::operator()(const Key& k) const
 {
-    return HashMix().Add(k.mesh).Add(k.material).Add(k.subMesh).Value();
+    return HashMix().Add(k.mesh).Add(k.material).Add(k.subMesh).Add(k.stationary).Value();
 }
 
 const std::shared_ptr<const Material>& DrawBatches::DefaultMaterial()
@@ -32,9 +33,45 @@ void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume, const Fa
     eye = far.eye;
     coarseBeyond2 = far.beyondMeters * far.beyondMeters;
     coarseStep2 = std::max(far.stepFactor * far.stepFactor, 1.0f);
-    for (DrawBatch* batch : order) batch->instances.clear();
+    seen.Begin();
+    stage.Begin();
+    stationarySignature = 0;
     for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
-    Retire();
+    seen.Retire();
+    stage.Retire();
+    SignStationary();
+}
+
+void DrawBatches::AddStationary(const MeshRenderer& renderer, const Matrix4x4& toWorld)
+{
+    const std::size_t subMeshes = std::max<std::size_t>(1, renderer.mesh->subMeshes.size());
+    for (std::size_t i = 0; i < subMeshes; ++i) {
+        if (!renderer.mesh->subMeshes.empty() && renderer.mesh->subMeshes[i].indexCount == 0) continue;
+        const bool named = i < renderer.materials.size() && renderer.materials[i];
+        stage.Add(renderer.mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(),
+                  toWorld, false, true);
+    }
+}
+
+// A batch whose poses change two frames running is restless (a waving banner, a flickering
+// flame): from then on only its meshes and count make the signature, and its shadow stays as it
+// was drawn, as the eye does not follow a banner's shadow. Once moved, as when placed on the
+// ground, a batch changes the signature once.
+void DrawBatches::SignStationary()
+{
+    HashMix signature;
+    for (DrawBatch* batch : stage.active) {
+        HashMix poses;
+        for (const Matrix4x4& m : batch->instances) {
+            for (float f : m.m) poses.Add(f);
+        }
+        batch->movedFrames = poses.Value() == batch->poseHash ? 0 : batch->movedFrames + 1;
+        batch->poseHash = poses.Value();
+        if (batch->movedFrames >= 2) batch->restless = true;
+        signature.Add(batch->mesh.get()).Add(batch->material.get()).Add(batch->subMesh).Add(batch->instances.size());
+        if (!batch->restless) signature.Add(batch->poseHash);
+    }
+    stationarySignature = signature.Value();
 }
 
 void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
@@ -50,6 +87,7 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
         if (type != typeid(MeshRenderer)) continue;
         const auto& renderer = static_cast<const MeshRenderer&>(*component);
         if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
+        if (renderer.stationary) AddStationary(renderer, toWorld);
         const Bounds worldBox = renderer.mesh->bounds.Transformed(toWorld);
         if (!view->MayContain(worldBox)) continue;
         const std::shared_ptr<const Mesh>* chosen = &renderer.mesh;
@@ -64,18 +102,24 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
             // Stand-ins leave the slots of the materials they do without empty.
             if (!mesh->subMeshes.empty() && mesh->subMeshes[i].indexCount == 0) continue;
             const bool named = i < renderer.materials.size() && renderer.materials[i];
-            Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld,
-                chosen != &renderer.mesh);
+            seen.Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld,
+                     chosen != &renderer.mesh, renderer.stationary);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld);
 }
 
-void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
-                      const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn)
+void DrawBatches::Grouping::Begin()
+{
+    for (DrawBatch* batch : order) batch->instances.clear();
+}
+
+void DrawBatches::Grouping::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
+                                const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld,
+                                bool standIn, bool stationary)
 {
     // One look-up that finds or makes the entry, and `order` holds only what the map owns.
-    auto [it, fresh] = batches.try_emplace(Key{mesh.get(), material.get(), subMesh});
+    auto [it, fresh] = batches.try_emplace(Key{mesh.get(), material.get(), subMesh, stationary});
     if (fresh) {
         it->second = std::make_unique<DrawBatch>();
         DrawBatch& batch = *it->second;
@@ -83,6 +127,7 @@ void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t sub
         batch.material = material;
         batch.subMesh = subMesh;
         batch.standIn = standIn;
+        batch.stationary = stationary;
         batch.flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
         if (mesh->subMeshes.empty()) {
             batch.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
@@ -98,7 +143,7 @@ void DrawBatches::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t sub
     it->second->instances.push_back(localToWorld);
 }
 
-void DrawBatches::Retire()
+void DrawBatches::Grouping::Retire()
 {
     active.clear();
     instanceCount = 0;
@@ -113,7 +158,7 @@ void DrawBatches::Retire()
         } else if (++batch->idleFrames <= MaxIdleFrames) {
             kept.push_back(batch);
         } else {
-            batches.erase(Key{batch->mesh.get(), batch->material.get(), batch->subMesh});
+            batches.erase(Key{batch->mesh.get(), batch->material.get(), batch->subMesh, batch->stationary});
         }
     }
     order.swap(kept);

@@ -21,6 +21,7 @@
 namespace gw {
 
 class GameObject;
+class MeshRenderer;
 class Scene;
 
 struct DrawBatch {
@@ -36,6 +37,13 @@ struct DrawBatch {
     bool flat = false;
     // The mesh is a far-away stand-in: its pixels are few, so it is lit without per-pixel work.
     bool standIn = false;
+    // From renderers marked MeshRenderer::stationary: their shadow is in the stage's map.
+    bool stationary = false;
+    // Of the stationary ones (DrawBatches::Stationary): the last poses' hash, in how many frames
+    // in a row they changed, and whether they keep changing.
+    std::size_t poseHash = 0;
+    int movedFrames = 0;
+    bool restless = false;
 
     bool Transparent() const { return material->transparent || material->water; }
 };
@@ -60,8 +68,14 @@ public:
 
     // Batches with at least one instance this frame, in a stable order (the order they first
     // appeared).
-    const std::vector<DrawBatch*>& Active() const { return active; }
-    std::size_t InstanceCount() const { return instanceCount; }
+    const std::vector<DrawBatch*>& Active() const { return seen.active; }
+    std::size_t InstanceCount() const { return seen.instanceCount; }
+    // Every stationary renderer on an active object, seen or not and at full detail, shadowless
+    // ones too (the ground that receives the shadows): what the stage's shadow map is drawn from.
+    const std::vector<DrawBatch*>& Stationary() const { return stage.active; }
+    // Changes whenever anything in Stationary() does: a mesh, a material, a count, or a pose of
+    // a batch that is not restless (see DrawBatch::restless).
+    std::size_t StationarySignature() const { return stationarySignature; }
     // The white material of renderers that name none.
     static const std::shared_ptr<const Material>& DefaultMaterial();
 
@@ -70,21 +84,33 @@ private:
         const Mesh* mesh;
         const Material* material;
         std::uint32_t subMesh;
+        bool stationary;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    // Batches by key, kept while they are in use.
+    struct Grouping {
+        std::unordered_map<Key, std::unique_ptr<DrawBatch>, KeyHash> batches;
+        std::vector<DrawBatch*> order;    // every batch, in the order it was made
+        std::vector<DrawBatch*> active;
+        std::size_t instanceCount = 0;
+
+        void Begin();
+        void Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
+                 const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn,
+                 bool stationary);
+        void Retire();
+    };
 
     void Walk(const GameObject& object, const Matrix4x4& parentToWorld);
-    void Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
-             const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn);
-    void Retire();
+    void AddStationary(const MeshRenderer& renderer, const Matrix4x4& localToWorld);
+    void SignStationary();
 
-    std::unordered_map<Key, std::unique_ptr<DrawBatch>, KeyHash> batches;
-    std::vector<DrawBatch*> order;    // every batch, in the order it was made
-    std::vector<DrawBatch*> active;
-    std::size_t instanceCount = 0;
+    Grouping seen;     // what the camera may see, at the detail it is drawn
+    Grouping stage;    // stationary renderers, whether seen or not
+    std::size_t stationarySignature = 0;
     const ViewVolume* view = nullptr;   // during Collect only
     Vector3 eye;
     float coarseBeyond2 = 0;            // squared

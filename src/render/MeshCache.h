@@ -61,6 +61,8 @@ public:
     static void SetVertexLayout();
     // Call once per frame: frees the copies of meshes nobody holds any more.
     void EndFrame();
+    // Frees one copy now, as when only a pass drawn once needed it; a later Get makes it again.
+    void Forget(const Mesh* mesh, MeshForm form) { entries.erase(Key{mesh, form}); }
     std::size_t Size() const { return entries.size(); }
 
 private:

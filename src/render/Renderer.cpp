@@ -4,7 +4,10 @@
 
 namespace gw {
 
-Renderer::Renderer(GlDialect dialect, const std::string& contentFolder) : scene(dialect), canvas(dialect, contentFolder) {}
+Renderer::Renderer(GlDialect dialect, const std::string& contentFolder, ProgramBinaryCache* programs)
+    : scene(dialect, programs), canvas(dialect, contentFolder, programs)
+{
+}
 
 void Renderer::Draw(const Scene& content, const Screen& screen, float timeSeconds)
 {

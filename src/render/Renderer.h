@@ -10,13 +10,15 @@
 
 namespace gw {
 
+class ProgramBinaryCache;
 class Scene;
 class Screen;
 
 class Renderer {
 public:
-    // `contentFolder`: where the scene's sprites and fonts are found.
-    Renderer(GlDialect dialect, const std::string& contentFolder);
+    // `contentFolder`: where the scene's sprites and fonts are found. `programs`, when given, keeps
+    // compiled programs between runs and must outlive the renderer.
+    Renderer(GlDialect dialect, const std::string& contentFolder, ProgramBinaryCache* programs = nullptr);
 
     // `timeSeconds` animates water and fire; pass the scene's game time. Prepare then Submit.
     void Draw(const Scene& scene, const Screen& screen, float timeSeconds);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HashMix.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/scene3d/Camera.h"
@@ -27,6 +28,7 @@ constexpr float DefaultLightIntensity = 0.8f;
 constexpr Color DefaultAmbient{0.35f, 0.37f, 0.42f, 1};
 
 constexpr GLuint ShadowTextureUnit = 1;
+constexpr GLuint StageShadowTextureUnit = 2;
 constexpr std::size_t MatrixBytes = 16 * sizeof(float);
 
 Vector3 Rgb(Color c)
@@ -42,6 +44,17 @@ Vector3 Mix(Vector3 a, Vector3 b, float t)
 float Luminance(Vector3 c)
 {
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
+
+// World to a point outside every shadow map, where a lookup finds light.
+Matrix4x4 OutsideShadowMaps()
+{
+    Matrix4x4 m;
+    for (int axis = 0; axis < 3; ++axis) {
+        m.At(axis, axis) = 0;
+        m.At(axis, 3) = 2;
+    }
+    return m;
 }
 
 } // namespace
@@ -60,7 +73,13 @@ struct SceneRenderer::Frame {
     Matrix4x4 viewProjection;
     Sun sun;
     bool shadows = false;
-    ShadowFit shadow;
+    bool moverShadows = false;   // something that moves casts into the view's map
+    ShadowFit shadow;            // the moving casters' map
+    bool stageShadows = false;   // the stage's map holds casters
+    ShadowFit stage;
+    bool redrawStage = false;    // with these, for this key:
+    std::size_t stageKey = 0;
+    StageShadowFit stageFit;
     float tanHalfY = 0;
     float aspect = 1;
     Quaternion cameraRotation;
@@ -68,38 +87,40 @@ struct SceneRenderer::Frame {
     int width = 0, height = 0;
 };
 
-SceneRenderer::SceneRenderer(GlDialect dialect_) : dialect(dialect_)
+SceneRenderer::SceneRenderer(GlDialect dialect_, ProgramBinaryCache* programs_) : dialect(dialect_), programs(programs_)
 {
     std::string error;
-    shadow = ShaderProgram::Build(dialect, "shadow", shaders::ShadowVertex, shaders::ShadowFragment, {}, error);
+    shadow = ShaderProgram::Build(dialect, "shadow", shaders::ShadowVertex, shaders::ShadowFragment, {}, error, programs);
     const std::string skyVertex = std::string(shaders::SkyColor) + shaders::SkyVertex;
     const std::string skyFragment = std::string(shaders::SkyColor) + shaders::SkyFragment;
     std::vector<std::string> skyDefines = {"SKY_COLUMNS " + std::to_string(SkyGridColumns),
                                            "SKY_ROWS " + std::to_string(SkyGridRows)};
-    if (shadow) sky = ShaderProgram::Build(dialect, "sky", skyVertex, skyFragment, skyDefines, error);
+    if (shadow) sky = ShaderProgram::Build(dialect, "sky", skyVertex, skyFragment, skyDefines, error, programs);
     skyDefines.emplace_back("SUN");
-    if (sky) sun = ShaderProgram::Build(dialect, "sun", skyVertex, skyFragment, skyDefines, error);
+    if (sky) sun = ShaderProgram::Build(dialect, "sun", skyVertex, skyFragment, skyDefines, error, programs);
     if (!shadow || !sky || !sun) {
         Log::Error("RENDER: %s", error.c_str());
         ready = false;
     }
     instanceBuffer = GlObject::NewBuffer();
+    stageInstanceBuffer = GlObject::NewBuffer();
     emptyVertexArray = GlObject::NewVertexArray();
 }
 
 SceneRenderer::~SceneRenderer() = default;
 
-ShaderProgram& SceneRenderer::Lit(int variant, bool merged)
+ShaderProgram& SceneRenderer::Lit(int variant, bool merged, bool movers)
 {
-    auto& slot = lit[LitSlot(variant, merged)];
+    auto& slot = lit[LitSlot(variant, merged, movers)];
     if (!slot) {
         std::vector<std::string> defines;
         if (variant == Water) defines.emplace_back("WATER");
         if (variant == Distant) defines.emplace_back("DISTANT");
         if (merged) defines.emplace_back("MERGED");
+        if (movers) defines.emplace_back("MOVERS");
         std::string error;
         slot = std::make_unique<ShaderProgram>(
-            ShaderProgram::Build(dialect, "lit", shaders::LitVertex, shaders::LitFragment, defines, error));
+            ShaderProgram::Build(dialect, "lit", shaders::LitVertex, shaders::LitFragment, defines, error, programs));
         if (!*slot) {
             Log::Error("RENDER: %s", error.c_str());
             ready = false;
@@ -167,7 +188,9 @@ void SceneRenderer::Prepare(const Scene& scene, const Screen& screen, int width,
     StageInstances(frame);
 
     frame.shadows = frame.sun.color.SqrMagnitude() > 0 && look.shadowMapTexels > 0;
-    if (frame.shadows) {
+    if (frame.shadows) PrepareStageShadow(frame);
+    frame.moverShadows = frame.shadows && MoversCast();
+    if (frame.moverShadows) {
         const ViewPose view{frame.cameraPosition, frame.cameraRotation, camera->fieldOfView, frame.aspect,
                             camera->nearClipPlane};
         frame.shadow = FitShadow(view, frame.sun.direction, std::min(look.shadowDistanceMeters, camera->farClipPlane),
@@ -191,7 +214,8 @@ void SceneRenderer::Submit()
     StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer.Name(), staging.data(), staging.size(), MatrixBytes, instanceCapacity);
     mergedShadow.Upload();
     merged.Upload();
-    if (frame.shadows) {
+    if (frame.redrawStage) StageShadowPass(frame);
+    if (frame.moverShadows) {
         ShadowPass(frame);
         // A software rasteriser starts on what it was given only when told to.
         glFlush();
@@ -242,7 +266,10 @@ void SceneRenderer::StageInstances(const Frame& frame)
     for (bool doubleSided : {false, true}) {
         for (std::size_t b = 0; b < active.size(); ++b) {
             const DrawBatch& batch = *active[b];
-            if (!mergedBatch[b] || batch.material->doubleSided != doubleSided || !CastsShadow(batch)) continue;
+            if (!mergedBatch[b] || batch.stationary || batch.material->doubleSided != doubleSided ||
+                !CastsShadow(batch)) {
+                continue;
+            }
             // The shadow pass culls the faces turned to the light.
             mergedShadow.Add(batch, meshes.Get(batch.mesh, MeshForm::Shadow),
                              doubleSided ? FaceCull::KeepAll() : FaceCull::FrontAlong(frame.sun.direction));
@@ -315,39 +342,96 @@ void SceneRenderer::MergeForLitPass(const Frame& frame)
     }
 }
 
-void SceneRenderer::EnsureShadowMap(int texels)
+void SceneRenderer::PrepareStageShadow(Frame& frame)
 {
-    if (texels == shadowTexels && shadowTexture) return;
-    shadowTexels = texels;
-    shadowTexture = GlObject::NewTexture();
-    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture.Name());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, texels, texels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // One comparison per pixel: the filtered (2 x 2) comparison costs a third of the opaque pass on
-    // a software rasteriser, and at a few centimetres a texel the steps hardly show.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glActiveTexture(GL_TEXTURE0);
-    shadowFramebuffer = GlObject::NewFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Name());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture.Name(), 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    const Vector3 light = frame.sun.direction;
+    const std::size_t key = HashMix()
+                                .Add(batches.StationarySignature())
+                                .Add(light.x)
+                                .Add(light.y)
+                                .Add(light.z)
+                                .Add(look.stageShadowTexelMeters)
+                                .Add(look.stageShadowMaxTexels)
+                                .Value();
+    if (stageKey == key) {
+        frame.stageShadows = stageHasCasters;
+        frame.stage = stageFit;
+        return;
+    }
+    std::vector<Bounds> casters, receivers;
+    stageStaging.clear();
+    stageCasters.clear();
+    for (const DrawBatch* batch : batches.Stationary()) {
+        const bool casts = !batch->Transparent() && CastsShadow(*batch);
+        if (casts) stageCasters.emplace_back(batch, stageStaging.size());
+        for (const Matrix4x4& m : batch->instances) {
+            (casts ? casters : receivers).push_back(batch->mesh->bounds.Transformed(m));
+            if (casts) stageStaging.push_back(m);
+        }
+    }
+    frame.redrawStage = true;
+    frame.stageKey = key;
+    frame.stageFit = FitStageShadow(light, casters, receivers, look.stageShadowTexelMeters, look.stageShadowMaxTexels);
+    frame.stageShadows = frame.stageFit.mapTexels > 0;
+    frame.stage = frame.stageFit.fit;
+}
+
+bool SceneRenderer::MoversCast() const
+{
+    for (const DrawBatch* batch : batches.Active()) {
+        if (!batch->stationary && !batch->Transparent() && CastsShadow(*batch)) return true;
+    }
+    return false;
+}
+
+// Drawn when the stage or the light changes, not every frame: on a battlefield that is once.
+void SceneRenderer::StageShadowPass(const Frame& frame)
+{
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    // Without casters a map of one lit texel, so the programs always have one to look up.
+    stageMap.Ensure(frame.stageShadows ? frame.stageFit.mapTexels : 1);
+    stageMap.BeginDrawing();
+    if (frame.stageShadows) {
+        StreamBuffer(GL_ARRAY_BUFFER, stageInstanceBuffer.Name(), stageStaging.data(), stageStaging.size(),
+                     MatrixBytes, stageInstanceCapacity);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glFrontFace(GL_CW);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        shadow.Use();
+        shadow.Set("uViewProjection", frame.stage.viewProjection);
+        for (const auto& [batch, first] : stageCasters) {
+            if (batch->material->doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+            }
+            DrawInstances(*batch, MeshForm::Shadow, stageInstanceBuffer.Name(), first, batch->instances.size());
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    stageKey = frame.stageKey;
+    stageFit = frame.stage;
+    stageHasCasters = frame.stageShadows;
+    // The casters' matrices and shadow copies are not needed again until the stage changes (a
+    // mesh that moving things share is copied again for them).
+    for (const auto& entry : stageCasters) meshes.Forget(entry.first->mesh.get(), MeshForm::Shadow);
+    stageStaging.clear();
+    stageStaging.shrink_to_fit();
+    stageCasters.clear();
 }
 
 void SceneRenderer::ShadowPass(Frame& frame)
 {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    EnsureShadowMap(look.shadowMapTexels);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer.Name());
-    glViewport(0, 0, shadowTexels, shadowTexels);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    moverMap.Ensure(look.shadowMapTexels);
+    moverMap.BeginDrawing();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -367,9 +451,9 @@ void SceneRenderer::ShadowPass(Frame& frame)
     const auto& active = batches.Active();
     for (std::size_t b = 0; b < active.size(); ++b) {
         const DrawBatch& batch = *active[b];
-        if (batch.Transparent() || mergedBatch[b] || !CastsShadow(batch)) continue;
+        if (batch.Transparent() || batch.stationary || mergedBatch[b] || !CastsShadow(batch)) continue;
         cull(batch.material->doubleSided);
-        DrawInstances(batch, MeshForm::Shadow, firstInstanceOf[b], batch.instances.size());
+        DrawInstances(batch, MeshForm::Shadow, instanceBuffer.Name(), firstInstanceOf[b], batch.instances.size());
     }
     cull(false);
     if (mergedShadow.Draw(0, oneSidedShadowRuns)) ++stats.drawCalls;
@@ -394,8 +478,10 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& program, const Frame& frame)
 {
     program.Use();
     program.Set("uViewProjection", frame.viewProjection);
-    program.Set("uShadowMatrix", frame.shadows ? frame.shadow.toTexture : Matrix4x4::Identity());
-    program.Set("uNormalOffset", frame.shadows ? frame.shadow.texelMeters * 1.5f : 0.0f);
+    program.Set("uShadowMatrix", frame.moverShadows ? frame.shadow.toTexture : OutsideShadowMaps());
+    program.Set("uNormalOffset", frame.moverShadows ? frame.shadow.texelMeters * 1.5f : 0.0f);
+    program.Set("uStageShadowMatrix", frame.stageShadows ? frame.stage.toTexture : OutsideShadowMaps());
+    program.Set("uStageNormalOffset", frame.stageShadows ? frame.stage.texelMeters * 1.5f : 0.0f);
     program.Set("uTime", frame.time);
     program.Set("uLightDirection", frame.sun.direction);
     program.Set("uLightColor", frame.sun.color);
@@ -405,6 +491,7 @@ void SceneRenderer::SetFrameUniforms(ShaderProgram& program, const Frame& frame)
     const float fogSpan = std::max(look.fogEndMeters - look.fogStartMeters, 1e-3f);
     program.Set("uFog", Vector2{look.fogStartMeters, 1 / fogSpan});
     program.Set("uShadowMap", static_cast<int>(ShadowTextureUnit));
+    program.Set("uStageShadowMap", static_cast<int>(StageShadowTextureUnit));
 }
 
 void SceneRenderer::SetMaterial(ShaderProgram& program, const Material& material)
@@ -420,22 +507,30 @@ void SceneRenderer::SetMaterial(ShaderProgram& program, const Material& material
     }
 }
 
-void SceneRenderer::DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count)
+void SceneRenderer::DrawInstances(const DrawBatch& batch, MeshForm form, GLuint instances, std::size_t firstInstance,
+                                  std::size_t count)
 {
     if (count == 0) return;
     const GpuMesh& gpu = meshes.Get(batch.mesh, form);
-    MeshCache::BindInstances(gpu, instanceBuffer.Name(), firstInstance * MatrixBytes);
+    MeshCache::BindInstances(gpu, instances, firstInstance * MatrixBytes);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4),
                             static_cast<GLsizei>(count));
     ++stats.drawCalls;
 }
 
-void SceneRenderer::OpaquePass(Frame& frame)
+void SceneRenderer::BindShadowMaps(const Frame& frame)
 {
     glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadowTexture.Name() : 0);
+    glBindTexture(GL_TEXTURE_2D, frame.moverShadows ? moverMap.Texture() : 0);
+    glActiveTexture(GL_TEXTURE0 + StageShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, stageMap.Texture());
     glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::OpaquePass(Frame& frame)
+{
+    BindShadowMaps(frame);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -451,10 +546,10 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const DrawBatch& batch = *active[draw.batch];
         const bool isMerged = draw.firstRun != NotMerged;
         const Variant variant = batch.standIn ? Distant : Plain;
-        ShaderProgram& program = Lit(variant, isMerged);
+        ShaderProgram& program = Lit(variant, isMerged, frame.moverShadows);
         if (!program) return;
         if (&program != current) {
-            if (!std::exchange(prepared[LitSlot(variant, isMerged)], true)) {
+            if (!std::exchange(prepared[LitSlot(variant, isMerged, frame.moverShadows)], true)) {
                 SetFrameUniforms(program, frame);
             } else {
                 program.Use();
@@ -463,8 +558,8 @@ void SceneRenderer::OpaquePass(Frame& frame)
         }
         SetMaterial(program, *batch.material);
         if (!isMerged) {
-            DrawInstances(batch, batch.flat ? MeshForm::Flat : MeshForm::AsIs, firstInstanceOf[draw.batch],
-                          batch.instances.size());
+            DrawInstances(batch, batch.flat ? MeshForm::Flat : MeshForm::AsIs, instanceBuffer.Name(),
+                          firstInstanceOf[draw.batch], batch.instances.size());
         } else if (merged.Draw(draw.firstRun, draw.lastRun)) {
             ++stats.drawCalls;
         }
@@ -550,18 +645,17 @@ void SceneRenderer::TransparentPass(Frame& frame)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glCullFace(GL_BACK);
-    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
-    glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadowTexture.Name() : 0);
-    glActiveTexture(GL_TEXTURE0);
+    BindShadowMaps(frame);
     ShaderProgram* current = nullptr;
     for (const TransparentRun& run : transparentRuns) {
         const Material& material = *run.batch->material;
-        ShaderProgram& program = Lit(material.water ? Water : Plain);
+        ShaderProgram& program = Lit(material.water ? Water : Plain, false, frame.moverShadows);
         if (!program) break;
         if (&program != current) SetFrameUniforms(program, frame);
         current = &program;
         SetMaterial(program, material);
-        DrawInstances(*run.batch, run.batch->flat ? MeshForm::Flat : MeshForm::AsIs, run.first, run.count);
+        DrawInstances(*run.batch, run.batch->flat ? MeshForm::Flat : MeshForm::AsIs, instanceBuffer.Name(), run.first,
+                      run.count);
         stats.triangles += run.count * run.batch->indexCount / 3;
     }
     glDepthMask(GL_TRUE);

@@ -1,7 +1,10 @@
 #pragma once
 // Draws the 3D scene from Screen::CurrentCamera() in the light of Screen::CurrentLight():
-//   1. shadow pass  the opaque batches into the light's depth map (back faces, so closed meshes
-//                   do not shadow themselves and a ground sheet casts nothing)
+//   1. shadow pass  the opaque batches into the light's depth maps (back faces, so closed meshes
+//                   do not shadow themselves and a ground sheet casts nothing): what is marked
+//                   stationary into the stage's map, drawn again only when it or the light
+//                   changes; what moves into a map fitted to the view, every frame, when near
+//                   enough to cast into it
 //   2. opaque pass  the stage's meshes, then the crowd's, lit per vertex (flat faces get their own
 //                   corners), with shadow, fog and the fire flicker of emissive materials
 //   3. sky          a gradient with the sun's glow, coloured at the vertices of a coarse grid, and
@@ -14,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -24,18 +28,20 @@
 #include "render/MeshCache.h"
 #include "render/ShaderProgram.h"
 #include "render/ShadowFit.h"
+#include "render/ShadowMapTarget.h"
 
 namespace gw {
 
 class Camera;
 class Light;
+class ProgramBinaryCache;
 class Scene;
 class Screen;
 
 struct SceneLook {
     float fogStartMeters = 70;
     float fogEndMeters = 320;
-    float shadowDistanceMeters = 90;     // along the view; beyond it nothing casts
+    float shadowDistanceMeters = 90;     // along the view; beyond it nothing that moves casts
     float shadowCasterReachMeters = 60;  // casters this far outside the view still cast into it
     // 1024 keeps the shadow pass and its clear cheap on a software rasteriser: about 11 cm a texel
     // over the default distance, enough for low-poly figures.
@@ -48,12 +54,16 @@ struct SceneLook {
     // Stand-ins narrower than this cast no shadow (hands, feet, a sword seen from far away): two
     // texels of the shadow map at the default distance, where they would only speckle.
     float standInShadowMinMeters = 0.2f;
+    // The stage's map covers every stationary caster at about this size a texel, in a map of at
+    // most this many texels a side; a wider stage gets coarser texels.
+    float stageShadowTexelMeters = 0.15f;
+    int stageShadowMaxTexels = 2048;
     // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
     std::optional<Color> zenith, horizon;
 };
 
 struct FrameStats {
-    int drawCalls = 0;          // every glDraw*, both passes and the sky
+    int drawCalls = 0;          // every glDraw*, all passes and the sky
     int batches = 0;            // (mesh, material) groups drawn this frame
     std::size_t instances = 0;
     std::size_t triangles = 0;  // in the opaque and transparent passes
@@ -61,7 +71,8 @@ struct FrameStats {
 
 class SceneRenderer {
 public:
-    explicit SceneRenderer(GlDialect dialect);
+    // `programs`, when given, keeps compiled programs between runs; it must outlive the renderer.
+    explicit SceneRenderer(GlDialect dialect, ProgramBinaryCache* programs = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -86,14 +97,22 @@ private:
     struct Frame;
     enum Variant { Plain = 0, Water = 1, Distant = 2 };
 
-    // Merged geometry (MergedGeometry) comes in world space and gets programs of its own.
-    ShaderProgram& Lit(int variant, bool merged = false);
-    static constexpr std::size_t LitSlots = 6;
-    static std::size_t LitSlot(int variant, bool merged) { return static_cast<std::size_t>(variant) * 2 + (merged ? 1 : 0); }
+    // Merged geometry (MergedGeometry) comes in world space and gets programs of its own; `movers`
+    // programs look up the moving casters' map as well as the stage's.
+    ShaderProgram& Lit(int variant, bool merged, bool movers);
+    static constexpr std::size_t LitSlots = 12;
+    static std::size_t LitSlot(int variant, bool merged, bool movers)
+    {
+        return static_cast<std::size_t>(variant) * 4 + (merged ? 2 : 0) + (movers ? 1 : 0);
+    }
     Sun SunOf(const Light* light) const;
     void StageInstances(const Frame& frame);
     void MergeForLitPass(const Frame& frame);
+    void PrepareStageShadow(Frame& frame);
+    bool MoversCast() const;
+    void StageShadowPass(const Frame& frame);
     void ShadowPass(Frame& frame);
+    void BindShadowMaps(const Frame& frame);
     void OpaquePass(Frame& frame);
     void SetSkyUniforms(ShaderProgram& program, const Frame& frame);
     void SkyPass(const Frame& frame);
@@ -101,11 +120,12 @@ private:
     void TransparentPass(Frame& frame);
     void SetFrameUniforms(ShaderProgram& program, const Frame& frame);
     void SetMaterial(ShaderProgram& program, const Material& material);
-    void DrawInstances(const DrawBatch& batch, MeshForm form, std::size_t firstInstance, std::size_t count);
+    void DrawInstances(const DrawBatch& batch, MeshForm form, GLuint instances, std::size_t firstInstance,
+                       std::size_t count);
     bool CastsShadow(const DrawBatch& batch) const;
-    void EnsureShadowMap(int texels);
 
     GlDialect dialect;
+    ProgramBinaryCache* programs;
     bool ready = true;
     std::array<std::unique_ptr<ShaderProgram>, LitSlots> lit;   // by LitSlot; built on first use
     ShaderProgram shadow;
@@ -137,9 +157,18 @@ private:
         std::size_t count;
     };
     std::vector<TransparentRun> transparentRuns;
-    GlObject shadowTexture;
-    GlObject shadowFramebuffer;
-    int shadowTexels = 0;
+    ShadowMapTarget moverMap;
+    ShadowMapTarget stageMap;
+    // What the stage's map holds: drawn for this key (the stationary parts and the light), with
+    // this fit. Empty until it is first drawn.
+    std::optional<std::size_t> stageKey;
+    ShadowFit stageFit;
+    bool stageHasCasters = false;
+    // Its casters while it is being drawn again: their matrices, and per batch its first.
+    GlObject stageInstanceBuffer;
+    std::size_t stageInstanceCapacity = 0;
+    std::vector<Matrix4x4> stageStaging;
+    std::vector<std::pair<const DrawBatch*, std::size_t>> stageCasters;
     GlObject emptyVertexArray;                   // the sky reads no attributes
     FrameStats stats;
     std::unique_ptr<Frame> prepared;             // by Prepare, for Submit

@@ -1,5 +1,7 @@
 #include "render/ShaderProgram.h"
 
+#include "render/ProgramBinaryCache.h"
+
 namespace gw {
 
 namespace {
@@ -47,20 +49,40 @@ GlObject Compile(GLenum stage, const std::string& source, std::string& log)
     return shader;
 }
 
+std::string DriverName()
+{
+    std::string name;
+    for (GLenum which : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(which));
+        name += text ? text : "?";
+        name += '\n';
+    }
+    return name;
+}
+
 } // namespace
 
 ShaderProgram ShaderProgram::Build(GlDialect dialect, std::string_view label, std::string_view vertexSource,
                                    std::string_view fragmentSource, const std::vector<std::string>& defines,
-                                   std::string& error)
+                                   std::string& error, ProgramBinaryCache* cache)
 {
+    const std::string vertexText = Preamble(dialect, false, defines) + std::string(vertexSource);
+    const std::string fragmentText = Preamble(dialect, true, defines) + std::string(fragmentSource);
+    const std::string driver = cache ? DriverName() : std::string();
+    if (cache) {
+        if (GlObject kept = cache->Load(driver, vertexText, fragmentText)) {
+            ShaderProgram result;
+            result.program = std::move(kept);
+            return result;
+        }
+    }
     std::string log;
-    const GlObject vertex = Compile(GL_VERTEX_SHADER, Preamble(dialect, false, defines) + std::string(vertexSource), log);
+    const GlObject vertex = Compile(GL_VERTEX_SHADER, vertexText, log);
     if (!vertex) {
         error = std::string(label) + ": vertex shader: " + log;
         return {};
     }
-    const GlObject fragment =
-        Compile(GL_FRAGMENT_SHADER, Preamble(dialect, true, defines) + std::string(fragmentSource), log);
+    const GlObject fragment = Compile(GL_FRAGMENT_SHADER, fragmentText, log);
     if (!fragment) {
         error = std::string(label) + ": fragment shader: " + log;
         return {};
@@ -69,6 +91,7 @@ ShaderProgram ShaderProgram::Build(GlDialect dialect, std::string_view label, st
     result.program = GlObject(GlKind::Program, glCreateProgram());
     glAttachShader(result.program.Name(), vertex.Name());
     glAttachShader(result.program.Name(), fragment.Name());
+    if (cache) glProgramParameteri(result.program.Name(), GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(result.program.Name());
     GLint ok = GL_FALSE;
     glGetProgramiv(result.program.Name(), GL_LINK_STATUS, &ok);
@@ -76,6 +99,7 @@ ShaderProgram ShaderProgram::Build(GlDialect dialect, std::string_view label, st
         error = std::string(label) + ": link: " + InfoLog(result.program.Name(), true);
         return {};
     }
+    if (cache) cache->Store(driver, vertexText, fragmentText, result.program.Name());
     return result;
 }
 

@@ -15,13 +15,16 @@
 
 namespace gw {
 
+class ProgramBinaryCache;
+
 class ShaderProgram {
 public:
     ShaderProgram() = default;
-    // Empty (false) with `error` set to the compiler's or linker's log, naming `label`.
+    // Empty (false) with `error` set to the compiler's or linker's log, naming `label`. With a
+    // cache, a program kept there is taken as it is and one compiled here is kept.
     static ShaderProgram Build(GlDialect dialect, std::string_view label, std::string_view vertexSource,
                                std::string_view fragmentSource, const std::vector<std::string>& defines,
-                               std::string& error);
+                               std::string& error, ProgramBinaryCache* cache = nullptr);
 
     explicit operator bool() const { return static_cast<bool>(program); }
     GLuint Name() const { return program.Name(); }

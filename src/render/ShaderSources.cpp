@@ -9,6 +9,8 @@ namespace gw::shaders {
 // rasteriser that is most of a frame's cost saved. Water alone is lit per pixel, for its ripples
 // (its fog is then per vertex, before the glint: the lakes are small).
 // The fire flicker's phase comes from where the instance stands, so flames do not pulse together.
+// Shadows come from two maps: the stage's, of what never moves, and, in MOVERS programs, the map
+// of what moves near the view; a point is lit where neither holds a caster before it.
 // Far-away stand-ins (DISTANT) take their shadow per vertex as well: a unit a few pixels tall
 // shows no shadow edge across it, and its many tiny faces then cost the rasteriser no texture
 // work at all. Their colour leaves the vertex finished.
@@ -24,6 +26,8 @@ layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;    // metres along the normal for the shadow lookup (acne)
+uniform mat4 uStageShadowMatrix;
+uniform float uStageNormalOffset;
 uniform float uTime;            // seconds
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
@@ -41,14 +45,20 @@ uniform vec3 uFogColor;
 out vec4 vAmbient;              // ambient, emissive and fog, reaching the pixel in any case; alpha
 out vec3 vDirect;               // what the sun adds where it is not shadowed
 #ifndef DISTANT
+out vec3 vStageShadow;
+#ifdef MOVERS
 out vec3 vShadow;
+#endif
 #else
+uniform highp sampler2DShadow uStageShadowMap;
+#ifdef MOVERS
 uniform highp sampler2DShadow uShadowMap;
+#endif
 
-float Shadow(vec3 at)
+float Shadow(highp sampler2DShadow map, vec3 at)
 {
     if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-    return texture(uShadowMap, at);
+    return texture(map, at);
 }
 #endif
 #ifdef WATER
@@ -95,12 +105,24 @@ void main()
     if (uEmissive != vec3(0.0)) ambient += uEmissive * Flicker(uTime, standsAt);
     vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
     vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
+    vec3 stageShadowAt = (uStageShadowMatrix * vec4(world.xyz + normal * uStageNormalOffset, 1.0)).xyz;
+#ifdef MOVERS
     vec3 shadowAt = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
+#endif
 #ifdef DISTANT
-    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Shadow(shadowAt) : 0.0;
+    float lit = 0.0;
+    if (vDirect.r + vDirect.g + vDirect.b > 0.0) {
+        lit = Shadow(uStageShadowMap, stageShadowAt);
+#ifdef MOVERS
+        lit *= Shadow(uShadowMap, shadowAt);
+#endif
+    }
     vAmbient.rgb = sqrt(clamp(vAmbient.rgb + vDirect * lit, 0.0, 1.0));
 #else
+    vStageShadow = stageShadowAt;
+#ifdef MOVERS
     vShadow = shadowAt;
+#endif
 #ifndef WATER
     // A shadow comparison of the nearest texel is 0 or 1, so the pixel's colour is one of two:
     // both leave here encoded, and the pixel only picks one.
@@ -128,7 +150,10 @@ void main()
 }
 #else
 in vec3 vDirect;
+in vec3 vStageShadow;
+#ifdef MOVERS
 in vec3 vShadow;
+#endif
 #ifdef WATER
 in vec3 vWorld;
 in vec3 vNormal;
@@ -142,14 +167,26 @@ uniform float uTime;
 #ifdef WATER
 uniform vec3 uFogColor;
 #endif
+uniform sampler2DShadow uStageShadowMap;
+#ifdef MOVERS
 uniform sampler2DShadow uShadowMap;
+#endif
 
 out vec4 fragColor;
 
-float Shadow(vec3 at)
+float Shadow(sampler2DShadow map, vec3 at)
 {
     if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-    return texture(uShadowMap, at);
+    return texture(map, at);
+}
+
+float Lit()
+{
+    float lit = Shadow(uStageShadowMap, vStageShadow);
+#ifdef MOVERS
+    lit *= Shadow(uShadowMap, vShadow);
+#endif
+    return lit;
 }
 
 // Gamma 2 rather than sRGB's 2.2: a square root costs one instruction, a power dozens, and on a
@@ -163,13 +200,13 @@ vec3 Encode(vec3 linear)
 void main()
 {
     // Encoded colours in shadow and in sunlight (see the vertex shader).
-    fragColor = vec4(mix(vAmbient.rgb, vDirect, Shadow(vShadow)), vAmbient.a);
+    fragColor = vec4(mix(vAmbient.rgb, vDirect, Lit()), vAmbient.a);
 }
 #else
 void main()
 {
     float alpha = vAmbient.a;
-    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Shadow(vShadow) : 0.0;
+    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Lit() : 0.0;
     vec3 color;
     // Two travelling ripples tilt the normal; the glint and a view-angle (Fresnel) term brighten it.
     vec2 p = vWorld.xz + vec2(vWorld.y);

@@ -1,7 +1,5 @@
 #include "render/ShadowFit.h"
 
-#include "platform/core/Bounds.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -60,14 +58,27 @@ float QuantisedSize(float size)
     return std::pow(Step, std::ceil(std::log(std::max(size, 1e-3f)) / std::log(Step)));
 }
 
+Matrix4x4 LightView(Vector3 lightDirection)
+{
+    const Quaternion lightRotation = Quaternion::LookRotation(lightDirection);
+    return Matrix4x4::TRS(Vector3::Zero(), lightRotation, Vector3::One()).Inverse();
+}
+
+void EncapsulateCorners(Bounds& into, const Bounds& box, const Matrix4x4& m)
+{
+    if (box.IsEmpty()) return;
+    const Bounds moved = box.Transformed(m);
+    into.Encapsulate(moved.min);
+    into.Encapsulate(moved.max);
+}
+
 } // namespace
 
 ShadowFit FitShadow(const ViewPose& view, Vector3 lightDirection, float distanceMeters, int mapSizeTexels,
                     float casterReachMeters)
 {
     const float farMeters = std::max(distanceMeters, view.nearMeters * 2);
-    const Quaternion lightRotation = Quaternion::LookRotation(lightDirection);
-    const Matrix4x4 lightView = Matrix4x4::TRS(Vector3::Zero(), lightRotation, Vector3::One()).Inverse();
+    const Matrix4x4 lightView = LightView(lightDirection);
 
     Bounds box;
     for (const Vector3& corner : SliceCorners(view, farMeters)) box.Encapsulate(lightView.MultiplyPoint3x4(corner));
@@ -85,6 +96,37 @@ ShadowFit FitShadow(const ViewPose& view, Vector3 lightDirection, float distance
     fit.toTexture = ClipToTexture() * fit.viewProjection;
     fit.texelMeters = (size + texel) / static_cast<float>(mapSizeTexels);
     return fit;
+}
+
+StageShadowFit FitStageShadow(Vector3 lightDirection, const std::vector<Bounds>& casters,
+                              const std::vector<Bounds>& receivers, float texelMeters, int maxTexels)
+{
+    const Matrix4x4 lightView = LightView(lightDirection);
+    Bounds box;
+    for (const Bounds& caster : casters) EncapsulateCorners(box, caster, lightView);
+    if (box.IsEmpty()) return {};
+    Bounds depth = box;
+    for (const Bounds& receiver : receivers) EncapsulateCorners(depth, receiver, lightView);
+
+    const float size = std::max({box.Size().x, box.Size().y, 1e-2f});
+    int texels = 64;
+    while (texels < maxTexels && size / static_cast<float>(texels) > texelMeters) texels *= 2;
+    texels = std::min(texels, std::max(maxTexels, 1));
+    // A texel of border all round, so the edge texels, which a lookup beyond the map would
+    // repeat, hold no caster.
+    const float texel = size / static_cast<float>(std::max(texels - 2, 1));
+    const Vector3 middle = box.Center();
+    const float half = texel * static_cast<float>(texels) * 0.5f;
+    // A little room before and behind, so nothing lies exactly on a clip plane.
+    const Vector3 lo{middle.x - half, middle.y - half, depth.min.z - 1};
+    const Vector3 hi{middle.x + half, middle.y + half, depth.max.z + 1};
+
+    StageShadowFit stage;
+    stage.fit.viewProjection = Orthographic(lo, hi) * lightView;
+    stage.fit.toTexture = ClipToTexture() * stage.fit.viewProjection;
+    stage.fit.texelMeters = texel;
+    stage.mapTexels = texels;
+    return stage;
 }
 
 } // namespace gw

@@ -5,6 +5,9 @@
 // the view would waste most texels); its size moves in coarse steps and its corner in whole
 // texels, so shadow edges do not crawl while the camera pans.
 
+#include <vector>
+
+#include "platform/core/Bounds.h"
 #include "platform/core/Math.h"
 
 namespace gw {
@@ -27,5 +30,17 @@ struct ShadowFit {
 // `casterReachMeters`: how far beyond the view, towards the light, casters are still drawn.
 ShadowFit FitShadow(const ViewPose& view, Vector3 lightDirection, float distanceMeters, int mapSizeTexels,
                     float casterReachMeters);
+
+// The map of what never moves, drawn once per stage and light: an orthographic box along the
+// light around every caster (world boxes), deep enough to reach every receiver behind them, so a
+// receiver outside the box has nothing between it and the light. Its texels are square, about
+// `texelMeters` across where the map may grow that far, and at most `maxTexels` to a side; the
+// map's size is in `mapTexels`. Empty casters give an empty fit (mapTexels 0).
+struct StageShadowFit {
+    ShadowFit fit;
+    int mapTexels = 0;
+};
+StageShadowFit FitStageShadow(Vector3 lightDirection, const std::vector<Bounds>& casters,
+                              const std::vector<Bounds>& receivers, float texelMeters, int maxTexels);
 
 } // namespace gw

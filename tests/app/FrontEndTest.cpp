@@ -105,6 +105,24 @@ TEST(Folders, ScreenshotsGoToThePicturesFolderWhereverItIs)
     EXPECT_EQ(PicturesFolder((root / "gone").string(), "", data), data);
 }
 
+TEST(Folders, CompiledProgramsGoToTheXdgCacheHomeOrTheHomesCacheFolder)
+{
+    struct Case {
+        const char* name;
+        const char* xdg;
+        std::string home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"configured", "/srv/cache", "/home/ann", "/srv/cache/gatewarden/programs"},
+        {"unset", nullptr, "/home/ann", "/home/ann/.cache/gatewarden/programs"},
+        {"empty, which counts as unset", "", "/home/ann", "/home/ann/.cache/gatewarden/programs"},
+        {"relative, which the rules say to ignore", "cache", "/home/ann", "/home/ann/.cache/gatewarden/programs"},
+        {"no home either: no cache", nullptr, "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProgramCacheFolder(c.xdg, c.home), c.expected) << c.name;
+}
+
 TEST(FrameTimes, PercentilesByNearestRank)
 {
     std::vector<double> ms;

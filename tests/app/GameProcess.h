@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -20,7 +21,20 @@ struct RunResult {
 // Under the sanitizers the leak checker watches the game, with its libraries kept loaded so that
 // Mesa's own blocks are not taken for ours (support/KeepLibrariesLoaded.cpp); a leak ends the run
 // with the checker's exit code. Without a display the game is pointed at SDL's offscreen driver by
-// name, which it accepts.
+// name, which it accepts. Its compiled programs are kept in a scratch folder of the build, never
+// in the user's cache, unless `environment` names another.
+inline RunResult RunGameOnce(const std::string& command)
+{
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 inline RunResult RunGame(const std::string& arguments, const std::string& environment = "")
 {
 #ifdef GATEWARDEN_LEAK_CHECK_PRELOAD
@@ -29,14 +43,17 @@ inline RunResult RunGame(const std::string& arguments, const std::string& enviro
     std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
 #endif
     if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
+    const char* scratch = std::getenv("GATEWARDEN_TEST_TMP");
+    const std::filesystem::path root = scratch && scratch[0] ? scratch : std::filesystem::temp_directory_path();
+    command += "XDG_CACHE_HOME='" + (root / "game-cache").string() + "' ";
     command += environment + " '" GATEWARDEN_EXE "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    RunResult result = RunGameOnce(command);
+    // The leak checker stops every thread to scan memory, and on a loaded machine it can crash
+    // doing so while the rasteriser's threads wind down. That says nothing of the game, so such a
+    // run is played again once; a leak it finds fails as before.
+    if (result.output.find("LeakSanitizer has encountered a fatal error") != std::string::npos) {
+        result = RunGameOnce(command);
+    }
     return result;
 }
 

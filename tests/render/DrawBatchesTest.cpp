@@ -219,5 +219,51 @@ TEST(DrawBatches, EachStandInOfAChainTakesOverAtTwiceTheDistanceAndAnEmptyOneHid
     EXPECT_EQ(batches.InstanceCount(), 3u);
 }
 
+TEST(DrawBatches, StationaryPartsAreListedSeenOrNotAndTheirSignatureFollowsRealChanges)
+{
+    SceneFixture f;
+    const auto box = BoxMesh({1, 1, 1});
+    const auto material = MakeMaterial(Color::White());
+    MeshRenderer& wall = f.AddMesh("wall", box, material, {0, 0, 0});
+    wall.stationary = true;
+    MeshRenderer& banner = f.AddMesh("banner", BoxMesh({1, 2, 0.1f}), material, {5, 0, 0});
+    banner.stationary = true;
+    f.AddMesh("unit", box, material, {2, 0, 0});
+    // A view that sees none of them (they are behind it): the stage's shadow still needs every
+    // stationary part.
+    Camera& camera = f.AddCamera({0, 0, -100}, {0, 0, -200});
+    const ViewVolume nowhere(camera.ProjectionMatrix() * camera.ViewMatrix(), 0);
+
+    DrawBatches batches;
+    const auto collect = [&] {
+        batches.Collect(f.scene, nowhere);
+        return batches.StationarySignature();
+    };
+    const std::size_t first = collect();
+    EXPECT_TRUE(batches.Active().empty());
+    std::size_t instances = 0;
+    for (const DrawBatch* b : batches.Stationary()) instances += b->instances.size();
+    EXPECT_EQ(instances, 2u) << "the wall and the banner, not the unit";
+    EXPECT_EQ(collect(), first) << "nothing changed";
+
+    wall.transform().SetPosition({0, 0, 3});
+    const std::size_t moved = collect();
+    EXPECT_NE(moved, first) << "a stationary part put somewhere else";
+    EXPECT_EQ(collect(), moved);
+
+    // A banner that sways every frame stops changing the signature after its second move.
+    std::size_t last = 0;
+    for (int frame = 1; frame <= 6; ++frame) {
+        banner.transform().SetRotation(Quaternion::AngleAxis(static_cast<float>(frame), Vector3::Up()));
+        const std::size_t now = collect();
+        if (frame > 2) {
+            EXPECT_EQ(now, last) << "frame " << frame;
+        }
+        last = now;
+    }
+    banner.gameObject().SetActive(false);
+    EXPECT_NE(collect(), last) << "a part hidden is a change, however restless it was";
+}
+
 } // namespace
 } // namespace gw::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "RenderFixture.h"
@@ -88,28 +89,72 @@ TEST(SceneRender, FaceTowardsTheLightIsBrighterThanTheFaceAlongIt)
 
 TEST(SceneRender, TowerCastsItsShadowAwayFromTheLightUnlessItsMaterialCastsNone)
 {
-    for (const bool casts : {true, false}) {
-        SCOPED_TRACE(casts ? "casting" : "casting none");
+    struct Case {
+        const char* name;
+        bool casts;
+        bool stationary;   // in the stage's map rather than the movers'
+    };
+    const Case cases[] = {
+        {"tower-shadow", true, false},
+        {"tower-no-shadow", false, false},
+        {"stationary-tower-shadow", true, true},
+        {"stationary-tower-no-shadow", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         // Light from the upper left (-x) travelling down and to +x: the tower's shadow lies on +x.
         SceneFixture f;
         f.AddCamera({0, 14, -16}, {0, 0, 0});
         f.AddLight(Vector3{0.6f, -1, 0}.Normalized(), 1, {0.15f, 0.15f, 0.15f, 1});
-        f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0});
+        f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0}).stationary = c.stationary;
         auto stone = std::make_shared<Material>(*MakeMaterial(Grey));
-        stone->castsShadows = casts;
-        f.AddMesh("tower", BoxMesh({2, 4, 2}), stone, {0, 2, 0});
+        stone->castsShadows = c.casts;
+        f.AddMesh("tower", BoxMesh({2, 4, 2}), stone, {0, 2, 0}).stationary = c.stationary;
 
-        const CapturedImage image = DrawFrame(f.scene, f.screen, casts ? "tower-shadow" : "tower-no-shadow");
+        const CapturedImage image = DrawFrame(f.scene, f.screen, c.name);
         const PixelXY shaded = Project(image, *f.camera, {2, 0, 0});
         const PixelXY sunny = Project(image, *f.camera, {-2.5f, 0, 0});
         const float inShadow = Brightness(image, shaded.x, shaded.y);
         const float inSun = Brightness(image, sunny.x, sunny.y);
-        if (casts) {
+        if (c.casts) {
             EXPECT_LT(inShadow, inSun * 0.7f) << "shadow " << inShadow << ", sun " << inSun;
         } else {
             EXPECT_NEAR(inShadow, inSun, inSun * 0.1f) << "shadow " << inShadow << ", sun " << inSun;
         }
     }
+}
+
+// The stage's map is drawn once and kept: it must be drawn again when a stationary part is put
+// elsewhere or the light turns, and what moves must shade the ground beside it all the while.
+TEST(SceneRender, TheStagesShadowFollowsItsPartsAndTheLightWhileMoversCastTheirOwn)
+{
+    SceneFixture f;
+    f.AddCamera({0, 14, -16}, {0, 0, 0});
+    Light& light = f.AddLight(Vector3{0.6f, -1, 0}.Normalized(), 1, {0.15f, 0.15f, 0.15f, 1});
+    f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0}).stationary = true;
+    MeshRenderer& tower = f.AddMesh("tower", BoxMesh({2, 4, 2}), MakeMaterial(Grey), {0, 2, 0});
+    tower.stationary = true;
+    f.AddMesh("unit", BoxMesh({1, 2, 1}), MakeMaterial(Grey), {-6, 1, 3});
+
+    const auto darkness = [&](const CapturedImage& image, Vector3 at, Vector3 sunlit) {
+        const PixelXY a = Project(image, *f.camera, at), b = Project(image, *f.camera, sunlit);
+        return Brightness(image, a.x, a.y) / std::max(Brightness(image, b.x, b.y), 1e-3f);
+    };
+    const Vector3 sunlit{-2.5f, 0, -4};
+    const CapturedImage before = DrawFrame(f.scene, f.screen, "stage-shadow-before");
+    EXPECT_LT(darkness(before, {2, 0, 0}, sunlit), 0.7f) << "the tower's shadow";
+    EXPECT_LT(darkness(before, {-5, 0, 3}, sunlit), 0.7f) << "the unit's shadow";
+
+    tower.transform().SetPosition({0, 2, 6});
+    const CapturedImage moved = DrawFrame(f.scene, f.screen, "stage-shadow-moved");
+    EXPECT_GT(darkness(moved, {2, 0, 0}, sunlit), 0.9f) << "no shadow left where the tower stood";
+    EXPECT_LT(darkness(moved, {2, 0, 6}, sunlit), 0.7f) << "the shadow where it stands now";
+
+    // The light from the right now: the shadow falls on the tower's left.
+    light.transform().SetRotation(Quaternion::LookRotation(Vector3{-0.6f, -1, 0}));
+    const CapturedImage turned = DrawFrame(f.scene, f.screen, "stage-shadow-turned");
+    EXPECT_LT(darkness(turned, {-2, 0, 6}, {2.5f, 0, 4}), 0.7f);
+    EXPECT_GT(darkness(turned, {2, 0, 6}, {2.5f, 0, 4}), 0.9f);
 }
 
 TEST(SceneRender, WaterLetsTheGroundBelowShowThrough)

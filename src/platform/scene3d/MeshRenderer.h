@@ -20,6 +20,10 @@ public:
     std::shared_ptr<const Mesh> mesh;   // may be empty: nothing is drawn
     // One per submesh; a missing or empty entry draws with a default white material.
     std::vector<std::shared_ptr<const Material>> materials;
+    // Never moves once placed (a battlefield's buildings, trees and ground). The renderer draws the
+    // shadows of such parts once into a map of their own and draws them again only when they
+    // change, so a part that does move while marked costs frame time but still looks right.
+    bool stationary = false;
 
     // The world-space box around the mesh's local bounds under the object's current world matrix;
     // a point at the object's position when there is no mesh or it has no vertices.
