@@ -192,7 +192,6 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     SDL_GL_GetDrawableSize(s.window, &w, &h);
     world.screen.SetSize(w, h);
     if (options.seed) world.scene.random.Seed(*options.seed);
-    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
     ConnectSystemOverlays(s);
     world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
     // Said once on screen as well as in the log: the player would not learn otherwise that nothing
@@ -207,6 +206,8 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         return false;
     }
     overlays.Attach(world.scene);
+    // After the scene, whose settings chose a start speed of their own: the command line wins.
+    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
     for (const std::string& path : options.shownObjects) {
         GameObject* canvas = world.scene.Find("Canvas");
         GameObject* shown = canvas ? canvas->FindChild(path) : nullptr;
@@ -288,6 +289,11 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
     // The game asked to quit in this frame (its QUIT button): not one more frame drawn or waited for
     if (s.system->QuitRequested()) quit = true;
     if (quit) return false;
+
+    // The window mode the settings asked for
+    if (const std::optional<bool> full = world.screen.TakeFullscreenRequest()) {
+        SDL_SetWindowFullscreen(s.window, *full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
 
     // Drawing; a minimised window waits for events instead of spinning
     if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) {

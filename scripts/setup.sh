@@ -9,7 +9,9 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libbullet-dev libglm-dev nlohmann-json3-dev
     libstb-dev libtinygltf-dev libepoxy-dev libgtest-dev libgmock-dev libbenchmark-dev
     # run and test: a virtual X server, Mesa's software GL, the URL opener, the font, the pictures folder
-    xvfb xauth libgl1-mesa-dri libegl1 xdg-utils fonts-dejavu-core desktop-file-utils xdg-user-dirs
+    xvfb xauth libgl1-mesa-dri libegl1 xdg-utils fonts-dejavu-core xdg-user-dirs
+    # the desktop package's checks: its desktop entry and its AppStream metainfo
+    desktop-file-utils appstream
 )
 
 missing=()

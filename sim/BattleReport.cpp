@@ -42,11 +42,16 @@ std::string ToJson(const BattleReport& r)
     j["goldSpent"] = r.goldSpent;
     j["goldLeft"] = r.goldLeft;
     j["placed"] = r.placed;
+    j["lost"] = r.lost;
     j["orcsSent"] = r.orcsSent;
     j["orcsKilled"] = r.orcsKilled;
     j["castleEnergyEnd"] = r.castleEnergyEnd;
     j["castleEnergyMin"] = r.castleEnergyMin;
     j["powersUsed"] = r.powersUsed;
+    j["castleEnergyMax"] = r.castleEnergyMax;
+    j["energySampleSeconds"] = r.energySampleSeconds;
+    j["castleEnergy"] = r.castleEnergy;
+    j["stars"] = r.stars;
     return j.dump();
 }
 
@@ -61,6 +66,7 @@ std::string ToText(const BattleReport& r, double wallSeconds)
             ", spent " + std::to_string(r.goldSpent) +
             ", left " + std::to_string(r.goldLeft) + "\n";
     text += "  placed: " + Counts(r.placed) + "\n";
+    text += "  lost: " + Counts(r.lost) + "\n";
     text += "  orcs sent: " + Counts(r.orcsSent) + "\n";
     text += "  orcs killed: " + Counts(r.orcsKilled) + "\n";
     text += "  castle energy " + Format("%.0f", r.castleEnergyEnd) + " at the end, " +

@@ -93,7 +93,7 @@ BattleProgress BattleRunner::Snapshot(double battleSeconds) const
 {
     BattleProgress p;
     p.gameSeconds = battleSeconds;
-    p.waves = observer.Waves();
+    p.waves = ui.books.Waves();
     p.gold = ui.gold;
     p.enemyGold = ui.enemyGold;
     p.castleEnergy = ui.castleEnergy;
@@ -107,7 +107,9 @@ BattleReport BattleRunner::Play(Player& player, const BattleLimits& limits,
 {
     const WallClock::time_point wallStart = WallClock::now();
     WallClock::time_point lastProgress = wallStart;
-    observer.Begin(ui, battleSeed, battleStartSeconds);
+    // The controller opened its books as the level button was pressed; the report counts from the
+    // moment before, as it always has.
+    ui.books.Begin(ui, battleStartSeconds);
     player.BeginBattle(view);
     std::string outcome;
     long shownFrames = 0;
@@ -118,7 +120,7 @@ BattleReport BattleRunner::Play(Player& player, const BattleLimits& limits,
             break;
         }
         Frame(&player, battleSeconds);
-        observer.Observe(ui);
+        ui.books.Observe(ui, GameSeconds());
         outcome = Outcome(player);
         ++shownFrames;
 
@@ -134,7 +136,11 @@ BattleReport BattleRunner::Play(Player& player, const BattleLimits& limits,
         }
     }
     lastWallSeconds = SecondsSince(wallStart);
-    return observer.Report(ui, outcome, GameSeconds());
+    // A battle that ended is reported as the level menu's card reports it: the same figures.
+    BattleReport report = ui.lastReport && ui.lastReport->result == outcome ? *ui.lastReport
+                                                                             : ui.books.Report(ui, outcome, GameSeconds());
+    report.seed = battleSeed;
+    return report;
 }
 
 bool BattleRunner::ReturnToMenu()

@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "sim/BattleObserver.h"
 #include "sim/BattleReport.h"
 #include "sim/PlayerView.h"
 
@@ -73,7 +72,6 @@ public:
     double GameSeconds() const;
     // Wall time the last Play took, in seconds.
     double LastWallSeconds() const { return lastWallSeconds; }
-    const BattleObserver& Observer() const { return observer; }
 
 private:
     const Button* LevelButton(int level) const;
@@ -84,7 +82,6 @@ private:
     HeadlessWorld& world;
     CanvasUI& ui;
     PlayerView view;
-    BattleObserver observer;
     std::uint64_t battleSeed = 0;
     double battleStartSeconds = 0;
     double lastWallSeconds = 0;

@@ -84,6 +84,8 @@ void CanvasUI::Revive()
 void CanvasUI::OnClickCloseResultPanel()
 {
     SetShown(pnlLostResult, false);
+    // Turning the revive down makes the defeat final.
+    FinishReport(EResult::Lost);
     HomeClick(true);
 }
 

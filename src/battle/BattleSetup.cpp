@@ -201,6 +201,8 @@ void CanvasUI::BeginBattle()
     if (GameSpeed* speed = scene().services.Get<GameSpeed>()) speed->StartBattle();
     previousTime = Now();
     wavesSent = 0;
+    books.Begin(*this, Now());
+    lastReport.reset();
     PlayRandomMsc();
     SetShown(elfCamera, false);
 }

@@ -55,6 +55,7 @@ void FollowOnScreen(HandClick* hand, Vector3 worldPosition, const Camera* camera
 void CanvasUI::Tick(float deltaSeconds)
 {
     const double now = Now();
+    books.Observe(*this, now);
     if (!isPause) {
         // Return timer: a final result shows for three seconds, then the level menu opens.
         if (waitTime) {
@@ -75,10 +76,12 @@ void CanvasUI::Tick(float deltaSeconds)
         RunWaves(now);
     }
 
-    // Escape: the quit prompt from the level menu, otherwise the level menu.
+    // Escape: out of the settings, the quit prompt from the level menu, otherwise the level menu.
     const Input* input = scene().services.Get<Input>();
     if (input && input->KeyWentDown(Key::Escape) && !Shown(pnlMessage)) {
-        if (Shown(pnlLevel)) {
+        if (Shown(pnlSettings)) {
+            pnlSettings->SetActive(false);
+        } else if (Shown(pnlLevel)) {
             pnlMessage->SetActive(true);
         } else {
             HomeClick(false);
@@ -137,6 +140,7 @@ void CanvasUI::RunWaves(double now)
             } else {
                 waitTime = now;
                 ShowResult("YOU LOST", Color(1, 0, 0, 1));
+                FinishReport(EResult::Lost);
             }
             result = EResult::Lost;
             CloseSound();
@@ -149,6 +153,7 @@ void CanvasUI::RunWaves(double now)
     waitTime = now;
     ShowResult("YOU WIN", Color(0, 0, 1, 1));
     result = EResult::Win;
+    FinishReport(EResult::Win);
     if (gameData.maxLevel == levelValue + 2) {
         const int oldMax = gameData.maxLevel;
         gameData.okLevel = oldMax;

@@ -20,8 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleBooks.h"
+#include "battle/BattleReport.h"
 #include "battle/EResult.h"
 #include "battle/LevelData.h"
+#include "battle/LevelStars.h"
 #include "battle/TickedBehaviour.h"
 #include "platform/canvas/PointerHandler.h"
 #include "platform/canvas/Sprite.h"
@@ -90,6 +93,13 @@ public:
     float fightDistance = 60;
     GameData gameData;
     std::vector<LevelData> listLevelData;
+
+    // The books of the battle under way, opened by battle set-up and watched every tick.
+    BattleBooks books;
+    // The battle just fought, from its result until the next battle starts; the report card shows it.
+    std::optional<BattleReport> lastReport;
+    // The best stars of each won level, from the stars file beside the progress file (never in it).
+    LevelStars levelStars;
 
     // Power flags: set by the power buttons, cleared by battle set-up.
     bool isHornClick = false;
@@ -165,6 +175,7 @@ public:
         btSiblingGame6, btShare;
     Ref<Button> btStar, btRateUs, btLater;
     Ref<GameObject> pnlLevel, pnlGame, pnlMessage, pnlLostResult, pnlRateUs;
+    Ref<GameObject> pnlSettings;   // may be empty; Escape closes it before anything else
     Ref<PnlTRX> pnlTRX;
     Ref<Text> txtGold;
     Ref<Text> lblResult;
@@ -271,6 +282,11 @@ public:
     void Load();
     void Save(const GameData& record);
     void SetLockImage();
+    // The stars file: read at start-up (a damaged one counts as no stars), written after a win
+    // that beats a level's best.
+    void LoadStars();
+    // Shows each level's best stars beside its completed mark.
+    void ShowStars();
 
     // ---- unit placement -------------------------------------------------------------------------
     // The unit kinds: the values of `createWarriorIndex` and the indexes of `listFirstWarrior`.
@@ -374,6 +390,9 @@ private:
     void RevealPowers();
     double Now() const;
     std::string ProgressFilePath() const;
+    std::string StarsFilePath() const;
+    // The report of the battle that just ended with `result`; a win records its stars.
+    void FinishReport(EResult ending);
 
     int levelValue = 0;
     bool isPause = false;

@@ -57,8 +57,10 @@ void CanvasUI::Start()
         // May stay empty: an absent audio source is skipped wherever the music is played.
         audioSourceGamePlay = Need(pnlGame, "pnlGame").GetComponent<AudioSource>();
 
-        // Progress; an unreadable file is logged and the defaults stand.
+        // Progress; an unreadable file is logged and the defaults stand. Then the stars, which
+        // never hold up start-up either.
         Load();
+        LoadStars();
 
         // The elf button and the bindings of the battle screen and the level menu.
         Need(btElf, "btElf").gameObject().SetActive(true);
@@ -117,6 +119,7 @@ void CanvasUI::Start()
         // The dial, the level marks and the sibling buttons.
         Need(enemyGoldDial, "enemyGoldDial").SetValue(50);
         SetLockImage();
+        ShowStars();
         for (const Ref<Button>* sibling : siblings) Need(*sibling, "sibling-game button").gameObject().SetActive(false);
         if (isShowMyAds) {
             std::vector<Ref<Button>> buttons;

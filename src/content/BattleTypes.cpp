@@ -1,14 +1,17 @@
 // The battle controller's scene fields. Fields the code fills (rosters, live copies, timers, the
 // camera snapshot, the music player) are not content and cannot be set from a file.
 #include "ads/RewardedVideoService.h"
+#include "battle/BattleReportCard.h"
 #include "battle/CanvasUI.h"
 #include "battle/GameSpeedButton.h"
 #include "battle/ResultBanner.h"
+#include "battle/SettingsPanel.h"
 #include "battle/WaveCard.h"
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "links/PnlTRX.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/canvas/BarBatch.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/HealthBar.h"
 #include "platform/canvas/Image.h"
@@ -115,6 +118,7 @@ void RegisterBattleTypes(TypeRegistry& types)
         .Field("btRateUs", &C::btRateUs)
         .Field("btLater", &C::btLater)
         .Field("pnlLevel", &C::pnlLevel)
+        .Field("pnlSettings", &C::pnlSettings)
         .Field("pnlGame", &C::pnlGame)
         .Field("pnlMessage", &C::pnlMessage)
         .Field("pnlLostResult", &C::pnlLostResult)
@@ -176,6 +180,20 @@ void RegisterBattleTypes(TypeRegistry& types)
         .Field("canvasUI", &GameSpeedButton::canvasUI)
         .Field("button", &GameSpeedButton::button)
         .Field("label", &GameSpeedButton::label);
+    types.Register<SettingsPanel>("SettingsPanel")
+        .Field("btSettings", &SettingsPanel::btSettings)
+        .Field("panel", &SettingsPanel::panel)
+        .Field("btClose", &SettingsPanel::btClose)
+        .Field("rows", &SettingsPanel::rows);
+    types.Register<BattleReportCard>("BattleReportCard")
+        .Field("canvasUI", &BattleReportCard::canvasUI)
+        .Field("card", &BattleReportCard::card)
+        .Field("title", &BattleReportCard::title)
+        .Field("stars", &BattleReportCard::stars)
+        .Field("summary", &BattleReportCard::summary)
+        .Field("orcs", &BattleReportCard::orcs)
+        .Field("warriors", &BattleReportCard::warriors)
+        .Field("graph", &BattleReportCard::graph);
     types.Register<ResultBanner>("ResultBanner")
         .Field("line", &ResultBanner::line)
         .Field("plate", &ResultBanner::plate);

@@ -151,7 +151,10 @@ void RegisterPlatformTypes(TypeRegistry& types)
     source.Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Setter("volume", Via(&AudioSource::SetVolume));
+        .Setter("volume", Via(&AudioSource::SetVolume))
+        .Setter("group", [](AudioSource& a, const ContentValue& v, ContentContext&) {
+            a.group = ReadEnum<AudioGroup>(v, {{"Effects", AudioGroup::Effects}, {"Music", AudioGroup::Music}});
+        });
 
     // ---- physics --------------------------------------------------------------------------------
     auto box = types.Register<BoxCollider>("BoxCollider");

@@ -43,6 +43,9 @@ inline RunResult RunGame(const std::string& arguments, const std::string& enviro
     std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
 #endif
     if (!std::getenv("DISPLAY")) command += "SDL_VIDEODRIVER=offscreen ";
+    // The software rasteriser starts a thread per core in every game; the suite runs several games
+    // at once, and two threads each keep the machine, and the leak checker's pause, manageable.
+    if (!std::getenv("LP_NUM_THREADS")) command += "LP_NUM_THREADS=2 ";
     const char* scratch = std::getenv("GATEWARDEN_TEST_TMP");
     const std::filesystem::path root = scratch && scratch[0] ? scratch : std::filesystem::temp_directory_path();
     command += "XDG_CACHE_HOME='" + (root / "game-cache").string() + "' ";

@@ -188,7 +188,8 @@ void BattleFixture::BuildInterface(GameObject& canvas)
     };
     for (const NamedButton& b : buttons) *b.field = Add<Button>(*b.parent, b.name, b.shown);
 
-    // Level buttons, each with its lock mark (shown) and completed mark (hidden).
+    // Level buttons, each with its lock mark (shown), completed mark (hidden) and a hidden row of
+    // three stars.
     Ref<Button>* levelButtons[] = {&c.btLevel_1, &c.btLevel0, &c.btLevel1, &c.btLevel2, &c.btLevel3,
                                    &c.btLevel4,  &c.btLevel5, &c.btLevel6, &c.btLevel7, &c.btLevel8,
                                    &c.btLevel9,  &c.btLevel10, &c.btLevel11, &c.btLevel12};
@@ -197,6 +198,8 @@ void BattleFixture::BuildInterface(GameObject& canvas)
         *levelButtons[i] = button;
         c.listLockImage.emplace_back(Add<Image>(button.gameObject(), "lock"));
         c.listOKImage.emplace_back(Add<Image>(button.gameObject(), "ok", false));
+        GameObject& stars = Add<Image>(button.gameObject(), "stars", false).gameObject();
+        for (const char* star : {"star1", "star2", "star3"}) Add<Image>(stars, star);
     }
 
     c.txtGold = Add<Text>(game, "txtGold");

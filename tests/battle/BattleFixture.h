@@ -4,7 +4,8 @@
 //
 // What it makes (names are the CanvasUI fields):
 //   user interface   every button, panel, text and image of the battle screen and the level menu;
-//                    fourteen level buttons with lock marks (shown) and completed marks (hidden);
+//                    fourteen level buttons with lock marks (shown), completed marks (hidden) and
+//                    rows of three stars (hidden);
 //                    health bar, enemy-gold dial, tutorial arrows and hands, store badges
 //   cameras          seven battle cameras (stage k at x = 100 k, at (100 k, 20, -30) looking 30
 //                    degrees down along +z), firstCamera, elfCamera (an ElfCameraCS and an Animator

@@ -179,7 +179,8 @@ TEST(SimProgram, AJsonReportIsAloneOnStandardOutputAndTheProgressGoesToStandardE
     for (const auto& [key, value] : report.items()) keys.insert(key);
     EXPECT_EQ(keys, (std::set<std::string>{"level", "seed", "result", "gameSeconds", "waves", "enemyGoldLeft",
                                            "goldEarned", "goldSpent", "goldLeft", "placed", "orcsSent", "orcsKilled",
-                                           "castleEnergyEnd", "castleEnergyMin", "powersUsed"}));
+                                           "castleEnergyEnd", "castleEnergyMin", "powersUsed", "lost",
+                                           "castleEnergyMax", "energySampleSeconds", "castleEnergy", "stars"}));
     EXPECT_EQ(report["level"], -1);
     EXPECT_EQ(report["result"], "Open");
     EXPECT_NEAR(report["gameSeconds"].get<double>(), 6, 0.02);

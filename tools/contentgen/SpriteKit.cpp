@@ -56,7 +56,7 @@ const std::vector<SpriteInfo>& Sprites()
         v.push_back({"dial_ring", 128, 128});
         v.push_back({"dial_fill", 128, 128});
         v.push_back({"badge_store", 232, 72, {0, 0, 0, 0}, {5, 5, 5, 5}});
-        for (const char* n : {"icon_home", "icon_video", "icon_share", "icon_continue"}) v.push_back({n, 96, 96});
+        for (const char* n : {"icon_home", "icon_video", "icon_share", "icon_continue", "icon_settings"}) v.push_back({n, 96, 96});
         v.push_back({"white", 4, 4});
         for (const char* n : {"sibling_1", "sibling_2", "sibling_3", "sibling_4", "sibling_5", "sibling_6", "new_game"})
             v.push_back({n, 128, 128});

@@ -215,6 +215,17 @@ void Glyph(Canvas& c, const std::string& name)
         glyph = Union(glyph, Union(Capsule(P(32, 48), P(64, 28), 3.5f * k), Capsule(P(32, 48), P(64, 68), 3.5f * k)));
     } else if (name == "icon_continue") {
         glyph = Polygon({P(36, 24), P(74, 48), P(36, 72)});
+    } else if (name == "icon_settings") {
+        // A gear of eight teeth round a hole.
+        glyph = Circle(P(48, 48), 20 * k);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            const float a = float(tooth) * 3.14159265f / 4.0f;
+            const glm::vec2 along(std::cos(a), std::sin(a)), across(-along.y, along.x);
+            const glm::vec2 m = P(48, 48);
+            glyph = Union(glyph, Polygon({m + along * (16 * k) - across * (6 * k), m + along * (29 * k) - across * (4.5f * k),
+                                          m + along * (29 * k) + across * (4.5f * k), m + along * (16 * k) + across * (6 * k)}));
+        }
+        glyph = Subtract(glyph, Circle(P(48, 48), 8 * k));
     } else {
         throw std::logic_error("no glyph " + name);
     }

@@ -6,7 +6,8 @@
 namespace gw {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), volume(other.volume)
+    : Component(other), clip(other.clip), loop(other.loop), playOnAwake(other.playOnAwake), group(other.group),
+      volume(other.volume)
 {
 }
 
@@ -15,13 +16,19 @@ AudioDevice* AudioSource::Device() const
     return scene().services.Get<AudioDevice>();
 }
 
+float AudioSource::MixedVolume() const
+{
+    const AudioMix* mix = scene().services.Get<AudioMix>();
+    return mix ? volume * mix->Gain(group) : volume;
+}
+
 void AudioSource::Play()
 {
     AudioDevice* device = Device();
     if (!device || !IsActiveAndEnabled()) return;
     if (voice) device->Stop(voice);
     paused = false;
-    voice = clip ? device->Play(clip, loop, volume) : 0;
+    voice = clip ? device->Play(clip, loop, MixedVolume()) : 0;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& sound)
@@ -29,7 +36,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& sound)
     AudioDevice* device = Device();
     if (!device || !sound || !IsActiveAndEnabled()) return;
     std::erase_if(oneShots, [device](VoiceId v) { return !device->IsPlaying(v); });
-    if (const VoiceId started = device->Play(sound, false, volume)) oneShots.push_back(started);
+    if (const VoiceId started = device->Play(sound, false, MixedVolume())) oneShots.push_back(started);
 }
 
 void AudioSource::Stop()
@@ -69,7 +76,11 @@ bool AudioSource::IsPlaying() const
 void AudioSource::SetVolume(float value)
 {
     volume = value < 0 ? 0 : (value > 1 ? 1 : value);
-    if (AudioDevice* device = Device(); device && voice) device->SetVolume(voice, volume);
+    AudioDevice* device = Device();
+    if (!device) return;
+    const float mixed = MixedVolume();
+    if (voice) device->SetVolume(voice, mixed);
+    for (const VoiceId v : oneShots) device->SetVolume(v, mixed);
 }
 
 void AudioSource::OnBecameActive()

@@ -72,7 +72,9 @@ Vector2 Canvas::ScreenSize() const
 
 float Canvas::ScaleFactor() const
 {
-    return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+    const Screen* screen = registration.screen ? registration.screen : scene().services.Get<Screen>();
+    const float playerScale = screen ? screen->InterfaceScale() : 1.0f;
+    return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight) * playerScale;
 }
 
 Vector2 Canvas::Size() const

@@ -47,7 +47,7 @@ public:
     float MatchWidthOrHeight() const { return matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float value);   // 0 to 1
 
-    // Screen pixels per canvas unit.
+    // Screen pixels per canvas unit, the player's interface scale (Screen::InterfaceScale) included.
     float ScaleFactor() const;
     // The canvas in canvas units: the screen's size divided by ScaleFactor().
     Vector2 Size() const;

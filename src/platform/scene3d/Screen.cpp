@@ -1,6 +1,7 @@
 #include "platform/scene3d/Screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/scene3d/Camera.h"
@@ -25,6 +26,24 @@ void Screen::SetSize(int widthPixels, int heightPixels)
     if (widthPixels == width && heightPixels == height) return;
     width = widthPixels;
     height = heightPixels;
+    LayOutCanvases();
+}
+
+void Screen::SetInterfaceScale(float scale)
+{
+    scale = std::clamp(scale, MinInterfaceScale, MaxInterfaceScale);
+    if (scale == interfaceScale) return;
+    interfaceScale = scale;
+    LayOutCanvases();
+}
+
+std::optional<bool> Screen::TakeFullscreenRequest()
+{
+    return std::exchange(fullscreenRequest, std::nullopt);
+}
+
+void Screen::LayOutCanvases()
+{
     // Layout runs no game code, so the list cannot change while it is walked.
     for (const CanvasEntry& entry : canvases) entry.layer->ApplyScreenSize();
 }

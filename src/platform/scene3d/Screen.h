@@ -12,6 +12,7 @@
 // Input's pointer position, pointer events and the world space of canvases all use it. Front ends
 // convert their window's top-left coordinates with FromWindowPoint or FromNormalizedPoint.
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -53,6 +54,18 @@ public:
     // ignored, so layouts and projections keep their last good size.
     void SetSize(int widthPixels, int heightPixels);
 
+    // The player's interface scale: every canvas's own scale times this. Clamped to
+    // MinInterfaceScale to MaxInterfaceScale; a change lays every canvas out again.
+    static constexpr float MinInterfaceScale = 0.75f;
+    static constexpr float MaxInterfaceScale = 1.5f;
+    float InterfaceScale() const { return interfaceScale; }
+    void SetInterfaceScale(float scale);
+
+    // The game asks for a window mode; the front end takes the latest request once per frame and
+    // applies it (a front end without windows never takes it).
+    void RequestFullscreen(bool fullscreen) { fullscreenRequest = fullscreen; }
+    std::optional<bool> TakeFullscreenRequest();
+
     // The enabled camera of highest depth; of equal depths, the one that became active last (a
     // camera switched on takes over the view). nullptr when none is active.
     Camera* CurrentCamera() const;
@@ -71,6 +84,8 @@ public:
     Vector2 FromNormalizedPoint(Vector2 normalizedTopLeft) const;
 
 private:
+    void LayOutCanvases();
+
     friend class Camera;
     friend class Canvas;
     friend class Light;
@@ -90,6 +105,8 @@ private:
 
     int width = DefaultWidth;
     int height = DefaultHeight;
+    float interfaceScale = 1;
+    std::optional<bool> fullscreenRequest;
     std::vector<Camera*> cameras;     // in the order they became active
     std::vector<Light*> lights;       // same
     std::vector<CanvasEntry> canvases;   // same

@@ -11,6 +11,7 @@ World::World(const WorldSetup& setup)
     scene.services.Set<Input>(&input);
     scene.services.Set<AnimationSystem>(&animation);
     scene.services.Set<AudioDevice>(&setup.audio);
+    scene.services.Set<AudioMix>(&mix);
     scene.services.Set<SystemServices>(&setup.system);
     scene.services.Set<MainThreadQueue>(&queue);
     scene.services.Set<RewardedAdNetwork>(&ads.rewarded);

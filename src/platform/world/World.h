@@ -4,7 +4,7 @@
 // everything else is the same in all of them, so a frame runs alike everywhere.
 //
 // Built in this order, torn down in the reverse one:
-//   services   the frame clock, the game speed, the screen, the input, the clip system, the main-thread queue and
+//   services   the frame clock, the game speed, the screen, the input, the clip system, the audio mix, the main-thread queue and
 //              the local advertisement networks; with the caller's audio device and system
 //              services they are the scene's services before anything is made in it
 //              (the canvas's pointer routing, made with the scene, is one too, for what a press
@@ -36,6 +36,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/canvas/CanvasInput.h"
 #include "platform/canvas/Input.h"
 #include "platform/core/Engine.h"
@@ -79,6 +80,7 @@ public:
     Screen screen;
     Input input;
     AnimationSystem animation;
+    AudioMix mix;
     MainThreadQueue queue;
     LocalAdNetworks ads;
     Scene scene;

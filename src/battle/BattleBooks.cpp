@@ -1,4 +1,4 @@
-#include "sim/BattleObserver.h"
+#include "battle/BattleBooks.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include "units/EnemyWarrior.h"
 #include "units/Warrior.h"
 
-namespace gw::sim {
+namespace gw {
 
 namespace {
 
@@ -27,28 +27,34 @@ constexpr std::array<Power, 6> Powers = {{{&CanvasUI::isHornClick, "horn"},
 
 } // namespace
 
-void BattleObserver::Begin(const CanvasUI& ui, std::uint64_t seed, double start)
+void BattleBooks::Begin(const CanvasUI& ui, double start)
 {
     report = {};
+    begun = true;
     report.level = ui.level();
-    report.seed = seed;
     startSeconds = start;
     startGold = ui.gold;
     lastWaveStamp = ui.previousTime;
     orcsOnField.clear();
+    placedOnField.clear();
     warriorsSeen.clear();
-    for (const char* name : KindTemplateNames) report.placed[name] = 0;
+    for (const char* name : KindTemplateNames) {
+        report.placed[name] = 0;
+        report.lost[name] = 0;
+    }
     for (const Ref<EnemyWarrior>& orc : ui.listFirstEnemyWarrior) {
         if (!orc) continue;
         report.orcsSent[orc->gameObject().name] = 0;
         report.orcsKilled[orc->gameObject().name] = 0;
     }
     report.castleEnergyMin = ui.castleEnergy;
-    Observe(ui);
+    report.castleEnergyMax = ui.maxEastleEnergy;
+    Observe(ui, start);
 }
 
-void BattleObserver::Observe(const CanvasUI& ui)
+void BattleBooks::Observe(const CanvasUI& ui, double nowSeconds)
 {
+    if (!begun) return;
     // A wave restamps the wave timer while the battle runs; a pause restamps it too, but paused.
     if (!ui.IsPause() && ui.previousTime != lastWaveStamp) ++report.waves;
     lastWaveStamp = ui.previousTime;
@@ -70,6 +76,16 @@ void BattleObserver::Observe(const CanvasUI& ui)
         ++report.orcsSent[kind];
     }
 
+    // Warriors too leave their roster only by falling.
+    std::unordered_set<Ref<Warrior>> standing(ui.listWarrior.begin(), ui.listWarrior.end());
+    for (auto it = placedOnField.begin(); it != placedOnField.end();) {
+        if (standing.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        ++report.lost[it->second];
+        it = placedOnField.erase(it);
+    }
     // Placed warriors are clones of the four kinds' templates; the powers' troops come free.
     for (const Ref<Warrior>& unit : ui.listWarrior) {
         if (!unit || !warriorsSeen.insert(unit).second) continue;
@@ -78,10 +94,12 @@ void BattleObserver::Observe(const CanvasUI& ui)
             if (unit->gameObject().name != name) continue;
             ++report.placed[name];
             report.goldSpent += CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
+            placedOnField.emplace(unit, name);
         }
     }
 
     report.castleEnergyMin = std::min(report.castleEnergyMin, ui.castleEnergy);
+    SampleEnergy(ui.castleEnergy, nowSeconds);
     for (const Power& power : Powers) {
         if (ui.*power.flag && std::find(report.powersUsed.begin(), report.powersUsed.end(), power.name) ==
                                    report.powersUsed.end()) {
@@ -90,7 +108,23 @@ void BattleObserver::Observe(const CanvasUI& ui)
     }
 }
 
-BattleReport BattleObserver::Report(const CanvasUI& ui, const std::string& result, double nowSeconds) const
+void BattleBooks::SampleEnergy(float energy, double nowSeconds)
+{
+    std::vector<float>& samples = report.castleEnergy;
+    // The sample of second k is the first sight at or after it: frames are far shorter than a second.
+    while (nowSeconds - startSeconds >= static_cast<double>(samples.size()) * report.energySampleSeconds) {
+        if (samples.size() == BattleReport::MaxEnergySamples) {
+            std::vector<float> halved;
+            for (std::size_t i = 0; i < samples.size(); i += 2) halved.push_back(samples[i]);
+            samples = std::move(halved);
+            report.energySampleSeconds *= 2;
+            continue;
+        }
+        samples.push_back(energy);
+    }
+}
+
+BattleReport BattleBooks::Report(const CanvasUI& ui, const std::string& result, double nowSeconds) const
 {
     BattleReport r = report;
     r.result = result;
@@ -99,7 +133,15 @@ BattleReport BattleObserver::Report(const CanvasUI& ui, const std::string& resul
     r.goldEarned = ui.gold - startGold + r.goldSpent;
     r.goldLeft = ui.gold;
     r.castleEnergyEnd = ui.castleEnergy;
+    r.stars = result == "Win" ? StarsForEnergy(ui.castleEnergy, ui.maxEastleEnergy) : 0;
     return r;
 }
 
-} // namespace gw::sim
+int StarsForEnergy(float energyEnd, float energyMax)
+{
+    if (energyEnd >= energyMax) return 3;
+    if (energyEnd > energyMax / 2) return 2;
+    return 1;
+}
+
+} // namespace gw

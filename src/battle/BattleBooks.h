@@ -1,0 +1,51 @@
+#pragma once
+// Keeps the books of one battle by watching the battle controller: waves released, orcs sent and
+// killed, warriors placed, lost and their price, the gold, the castle's energy over time and the
+// powers fired. It only reads. The controller watches its own battle every tick for the report
+// card; the headless runner watches the same books after every frame as well, so both reports
+// come from one set of figures.
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "battle/BattleReport.h"
+#include "platform/core/Ref.h"
+
+namespace gw {
+
+class CanvasUI;
+class EnemyWarrior;
+class Warrior;
+
+class BattleBooks {
+public:
+    // The battle has just been set up: its level, gold and rosters are the starting point.
+    void Begin(const CanvasUI& ui, double startSeconds);
+    // Watching again at the same moment adds nothing, so two watchers may share the books.
+    void Observe(const CanvasUI& ui, double nowSeconds);
+    // The report as of now, ending at `nowSeconds` with `result`.
+    BattleReport Report(const CanvasUI& ui, const std::string& result, double nowSeconds) const;
+
+    bool Begun() const { return begun; }
+    int Waves() const { return report.waves; }
+
+private:
+    void SampleEnergy(float energy, double nowSeconds);
+
+    BattleReport report;
+    bool begun = false;
+    double startSeconds = 0;
+    int startGold = 0;
+    std::optional<double> lastWaveStamp;
+    std::unordered_map<Ref<EnemyWarrior>, std::string> orcsOnField;   // by kind
+    std::unordered_map<Ref<Warrior>, std::string> placedOnField;      // by kind
+    std::unordered_set<Ref<Warrior>> warriorsSeen;
+};
+
+// One to three stars for a won battle by the castle's energy at its end: three at full energy,
+// two above half, one otherwise.
+int StarsForEnergy(float energyEnd, float energyMax);
+
+} // namespace gw
