@@ -62,6 +62,11 @@ void BasicPlayer::BeginBattle(PlayerView& view)
 
 void BasicPlayer::Act(PlayerView& view, double battleSeconds)
 {
+    // A video holds the game's clock, so its close cannot wait for the next turn to come round.
+    if (view.World().ads.overlay.IsOpen()) {
+        AnswerCoveringPanels(view, reviveTried);
+        return;
+    }
     if (battleSeconds < nextActionSeconds) return;
     if (AnswerCoveringPanels(view, reviveTried) || FollowTutorial(view) || FirePowers(view) || Buy(view)) {
         nextActionSeconds = battleSeconds + ActionSeconds;
@@ -91,6 +96,7 @@ bool BasicPlayer::FollowTutorial(PlayerView& view)
 
 bool BasicPlayer::FirePowers(PlayerView& view)
 {
+    if (!firesPowers) return false;
     const CanvasUI& ui = view.Ui();
     for (const Button* power : {ui.btHorn.Get(), ui.btFire.Get(), ui.btRocks.Get(), ui.btWaterFall.Get(),
                                 ui.btArcher.Get(), ui.btElfArcher.Get()}) {
@@ -142,6 +148,8 @@ bool BasicPlayer::PlaceOn(PlayerView& view, int kind, const Spot& spot)
         selected = kind;
         return true;
     }
+    // A button that came up since the survey (a power, the video offer) may cover the spot now.
+    if (!view.ReachesField(spot.screen)) return false;
     view.Tap(spot.screen);
     return true;
 }
@@ -175,6 +183,7 @@ const BasicPlayer::Spot& BasicPlayer::RoomiestTap(const PlayerView& view, const 
     const Spot* best = &post.taps.front();
     float bestRoom = -1;
     for (const Spot& tap : post.taps) {
+        if (!view.ReachesField(tap.screen)) continue;
         float room = 1e9f;
         for (const Vector3& archer : archers) room = std::min(room, HorizontalDistance(archer, tap.world));
         if (room > bestRoom) {
@@ -196,7 +205,7 @@ const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view)
         for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
             if (unit && HorizontalDistance(unit->transform().Position(), spot.world) < 1.5f) taken = true;
         }
-        if (taken) continue;
+        if (taken || !view.ReachesField(spot.screen)) continue;
         nextGround = (nextGround + tried + 1) % spots.size();
         return &spot;
     }

@@ -37,6 +37,8 @@ public:
     // How close to the gate orcs come before warriors are put on the ground to meet them.
     static constexpr float ClosingMeters = 20;
 
+    explicit BasicPlayer(bool powers = true) : firesPowers(powers) {}
+
     std::string Name() const override { return "basic"; }
     void BeginBattle(PlayerView& view) override;
     void Act(PlayerView& view, double battleSeconds) override;
@@ -81,6 +83,7 @@ private:
     // The next of the best places on the ground that no warrior stands on; nullptr when all are.
     const Spot* FreeGround(const PlayerView& view);
 
+    bool firesPowers = true;
     double nextActionSeconds = 0;
     std::optional<int> selected;          // the unit kind last selected, as CanvasUI numbers them
     bool reviveTried = false;

@@ -40,6 +40,7 @@ std::string ToJson(const BattleReport& r)
     j["enemyGoldLeft"] = r.enemyGoldLeft;
     j["goldEarned"] = r.goldEarned;
     j["goldSpent"] = r.goldSpent;
+    j["goldLeft"] = r.goldLeft;
     j["placed"] = r.placed;
     j["lost"] = r.lost;
     j["orcsSent"] = r.orcsSent;
@@ -62,7 +63,8 @@ std::string ToText(const BattleReport& r, double wallSeconds)
     text += "level " + std::to_string(r.level) + ", seed " + std::to_string(r.seed) + ": " + r.result + " after " +
             Format("%.1f", r.gameSeconds) + " game seconds, " + std::to_string(r.waves) + " waves\n";
     text += "  enemy gold left " + std::to_string(r.enemyGoldLeft) + "; gold earned " + std::to_string(r.goldEarned) +
-            ", spent " + std::to_string(r.goldSpent) + "\n";
+            ", spent " + std::to_string(r.goldSpent) +
+            ", left " + std::to_string(r.goldLeft) + "\n";
     text += "  placed: " + Counts(r.placed) + "\n";
     text += "  lost: " + Counts(r.lost) + "\n";
     text += "  orcs sent: " + Counts(r.orcsSent) + "\n";

@@ -9,9 +9,11 @@
 #include <system_error>
 
 #include "battle/CanvasUI.h"
+#include "battle/LevelTable.h"
 #include "content/ContentFolder.h"
 #include "platform/core/Scene.h"
 #include "platform/persistence/DataFolder.h"
+#include "platform/persistence/ProgressFile.h"
 #include "sim/BattleRunner.h"
 #include "sim/HeadlessWorld.h"
 #include "sim/OrcWatch.h"
@@ -58,6 +60,16 @@ private:
     bool owned = false;
 };
 
+// The progress a finished campaign leaves: every level open, the tutorial done.
+gw::GameData EveryLevelOpen()
+{
+    gw::GameData all;
+    all.maxLevel = gw::LevelCount;
+    all.okLevel = gw::LevelCount - 1;
+    all.isCompleteLevel1 = true;
+    return all;
+}
+
 void PrintProgress(FILE* out, const BattleProgress& p)
 {
     std::fprintf(out, "%7.1f s  waves %3d  gold %5d  enemy gold %5d  castle %4.0f  warriors %3d  orcs %3d\n",
@@ -79,6 +91,9 @@ int Run(int argc, char** argv)
 
     const OwnDataFolder data(options.dataFolder);
     if (!gw::MakeDataFolder(data.path.string(), error)) return Refuse(error, ExitBadInput);
+    if (options.unlockAll && !gw::SaveProgress((data.path / "gm.dat").string(), EveryLevelOpen())) {
+        return Refuse("cannot write the progress file in " + data.path.string(), ExitBadInput);
+    }
     HeadlessWorld world(data.path);
     if (!world.Build(content, error)) return Refuse("the game's content cannot be loaded: " + error, ExitBadInput);
     gw::CanvasUI* ui = world.scene.FindObjectOfType<gw::CanvasUI>(true);
@@ -98,7 +113,7 @@ int Run(int argc, char** argv)
         return Refuse("the level menu never offered level " + std::to_string(level), ExitBadInput);
     }
 
-    const std::unique_ptr<Player> chosen = MakePlayer(options.player, options.seed);
+    const std::unique_ptr<Player> chosen = MakePlayer(options.player, options.seed, options.powers);
     OrcWatch watch;
     WatchedPlayer player(*chosen, watch);
     const bool json = options.report == ReportFormat::Json;

@@ -5,11 +5,11 @@
 
 namespace gw::sim {
 
-std::unique_ptr<Player> MakePlayer(const std::string& name, std::uint64_t seed)
+std::unique_ptr<Player> MakePlayer(const std::string& name, std::uint64_t seed, bool powers)
 {
     if (name == "idle") return std::make_unique<IdlePlayer>();
-    if (name == "basic") return std::make_unique<BasicPlayer>();
-    if (name == "random") return std::make_unique<RandomPlayer>(seed);
+    if (name == "basic") return std::make_unique<BasicPlayer>(powers);
+    if (name == "random") return std::make_unique<RandomPlayer>(seed, powers);
     return nullptr;
 }
 

@@ -33,8 +33,9 @@ public:
 };
 
 // "idle", "basic" or "random"; nullptr for any other name. `seed` feeds the players that draw
-// (random), apart from the game's own random source.
-std::unique_ptr<Player> MakePlayer(const std::string& name, std::uint64_t seed = 1);
+// (random), apart from the game's own random source. Without `powers` the player never presses a
+// power button, whatever the level offers.
+std::unique_ptr<Player> MakePlayer(const std::string& name, std::uint64_t seed = 1, bool powers = true);
 // The names MakePlayer knows, for messages: "idle|basic|random".
 std::string PlayerNames();
 

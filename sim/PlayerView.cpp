@@ -82,9 +82,14 @@ std::optional<Vector2> PlayerView::ScreenPointOf(Vector3 worldPoint) const
     return Vector2{p.x, p.y};
 }
 
+bool PlayerView::ReachesField(Vector2 screenPoint) const
+{
+    return world.canvasInput.HitTest(screenPoint).handler.Get() == &ui;
+}
+
 std::optional<PlayerView::FieldHit> PlayerView::FieldAt(Vector2 screenPoint) const
 {
-    if (world.canvasInput.HitTest(screenPoint).handler.Get() != &ui) return std::nullopt;
+    if (!ReachesField(screenPoint)) return std::nullopt;
     const Camera* view = world.screen.CurrentCamera();
     if (!view) return std::nullopt;
     const auto hit = world.physics.Raycast(view->ScreenPointToRay(screenPoint));

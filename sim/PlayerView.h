@@ -62,6 +62,9 @@ public:
         Vector3 point;
     };
     std::optional<FieldHit> FieldAt(Vector2 screenPoint) const;
+    // Whether a press at the screen point goes to the battlefield rather than to a button or a
+    // panel over it (one that came up after the point was chosen, say).
+    bool ReachesField(Vector2 screenPoint) const;
     const Behaviour* FieldMarkerAt(Vector2 screenPoint) const;
 
     // The game itself, for what the helpers above do not cover: players read it, they never call

@@ -61,7 +61,7 @@ std::vector<const Behaviour*> Markers(const Scene& scene)
 
 } // namespace
 
-RandomPlayer::RandomPlayer(std::uint64_t seed) : random(seed) {}
+RandomPlayer::RandomPlayer(std::uint64_t seed, bool powers) : random(seed), firesPowers(powers) {}
 
 void RandomPlayer::BeginBattle(PlayerView& /*view*/)
 {
@@ -84,6 +84,7 @@ void RandomPlayer::Act(PlayerView& view, double battleSeconds)
 
 bool RandomPlayer::FirePower(PlayerView& view)
 {
+    if (!firesPowers) return false;
     const CanvasUI& ui = view.Ui();
     std::vector<const Button*> up;
     for (const Button* power : {ui.btHorn.Get(), ui.btFire.Get(), ui.btRocks.Get(), ui.btWaterFall.Get(),

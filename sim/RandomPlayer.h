@@ -27,7 +27,7 @@ public:
     // How many random points of a marker it tries before it gives up this turn.
     static constexpr int PointsTried = 8;
 
-    explicit RandomPlayer(std::uint64_t seed);
+    explicit RandomPlayer(std::uint64_t seed, bool powers = true);
 
     std::string Name() const override { return "random"; }
     void BeginBattle(PlayerView& view) override;
@@ -42,6 +42,7 @@ private:
     bool TapRandomMarker(PlayerView& view);
 
     Random random;
+    bool firesPowers = true;
     double nextActionSeconds = 0;
     int selected = -1;   // the unit kind whose button was pressed last, as CanvasUI numbers them
     bool tapPending = false;   // the kind is selected: the next turn taps the field

@@ -33,6 +33,14 @@ bool ParseSimCommandLine(int argc, const char* const* argv, SimOptions& o, std::
             o.help = true;
             continue;
         }
+        if (flag == "--no-powers") {
+            o.powers = false;
+            continue;
+        }
+        if (flag == "--unlock-all") {
+            o.unlockAll = true;
+            continue;
+        }
         const bool known = flag == "--level" || flag == "--seed" || flag == "--player" || flag == "--speed" ||
                            flag == "--game-speed" || flag == "--max-seconds" || flag == "--data-dir" || flag == "--report" ||
                            flag == "--content";
@@ -96,6 +104,11 @@ bool ParseSimCommandLine(int argc, const char* const* argv, SimOptions& o, std::
         error = "--level is required";
         return false;
     }
+    // A progress file of the player's own is never overwritten with a made-up one.
+    if (o.unlockAll && !o.dataFolder.empty()) {
+        error = "--unlock-all plays on a fresh data folder of its own: leave out --data-dir";
+        return false;
+    }
     return true;
 }
 
@@ -112,6 +125,8 @@ std::string SimHelpText()
            "                     warriors on the ground, every power, one revive (default basic);\n"
            "                     random: random affordable kinds on random markers at random moments,\n"
            "                     drawn from the seed, powers now and then, one revive\n"
+           "  --no-powers        the player never presses a power button, to see what the powers\n"
+           "                     of a level are worth\n"
            "  --speed max|N      as fast as possible (default), or N times real time (up to 1000)\n"
            "  --game-speed 1|2|3 the battle's game speed, as the battle screen's x1/x2/x3 button sets\n"
            "                     it (default 1); the player acts once per shown frame\n"
@@ -119,6 +134,8 @@ std::string SimHelpText()
            "                     to 86400)\n"
            "  --data-dir DIR     the progress file is DIR/gm.dat, read at start and written as the\n"
            "                     game writes it; default: a fresh folder of its own, removed after\n"
+           "  --unlock-all       start from a progress where every level is open, as after the whole\n"
+           "                     campaign, in a fresh data folder (not with --data-dir)\n"
            "  --report text|json the report at the end (default text); with json, standard output holds\n"
            "                     one JSON object alone and the progress lines go to standard error\n"
            "  --content DIR      the game's content folder instead of the one beside the program\n"

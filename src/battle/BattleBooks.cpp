@@ -131,6 +131,7 @@ BattleReport BattleBooks::Report(const CanvasUI& ui, const std::string& result, 
     r.gameSeconds = nowSeconds - startSeconds;
     r.enemyGoldLeft = ui.enemyGold;
     r.goldEarned = ui.gold - startGold + r.goldSpent;
+    r.goldLeft = ui.gold;
     r.castleEnergyEnd = ui.castleEnergy;
     r.stars = result == "Win" ? StarsForEnergy(ui.castleEnergy, ui.maxEastleEnergy) : 0;
     return r;

@@ -18,6 +18,7 @@ struct BattleReport {
     int enemyGoldLeft = 0;
     int goldEarned = 0;                  // income, videos and revives
     int goldSpent = 0;                   // on placed warriors
+    int goldLeft = 0;                    // unspent at the end
     std::map<std::string, int> placed;   // by kind: heavy, archer, cavalry, elf
     std::map<std::string, int> lost;     // placed warriors that fell, by the same kinds
     std::map<std::string, int> orcsSent; // by template name

@@ -64,7 +64,10 @@ const Behaviour* FirstBehaviour(const GameObject& o)
 std::vector<const ArcherTower*> TowersUnder(const GameObject& stage)
 {
     std::vector<const ArcherTower*> towers;
-    for (const ArcherTower* t : stage.GetComponentsInChildren<ArcherTower>(true)) towers.push_back(t);
+    // A tower the stage switches off is not there; one under a level's own scenery is, at that level.
+    for (const ArcherTower* t : stage.GetComponentsInChildren<ArcherTower>(true)) {
+        if (t->gameObject().Parent()->ActiveSelf()) towers.push_back(t);
+    }
     return towers;
 }
 
@@ -151,6 +154,8 @@ TEST_F(GameScene, LoadsEveryStageTemplateAndWidgetWithTheCountsTheBattleIndexes)
 
 TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTheSpawnPoints)
 {
+    // The shortest march, of the last two fields; the first ones are longer.
+    constexpr float MarchMeters = 80;
     CanvasUI& ui = BuildOrFail();
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1280, 800}}) {
         world.screen.SetSize(width, height);
@@ -175,8 +180,9 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
     }
 
     // Where the joystick takes each camera: along x (stages 0 and 5), along z (2, 3, 4, 6), or
-    // around the end marker (1); always from the castle's side towards the spawn points, as far as
-    // the gate stays in view (the cameras that look down on it from behind travel only a little).
+    // around the end marker (1); always from the castle's side towards the spawn points, which
+    // stand at least MarchMeters out, as far as the gate stays in view (the cameras that look down
+    // on it from behind travel only a little).
     for (std::size_t stage = 0; stage < 7; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const Transform& camera = ui.cameras[stage]->transform();
@@ -184,13 +190,13 @@ TEST_F(GameScene, EachStageCameraStartsOnItsGateTowersAndRoadAndTravelsTowardsTh
         const Vector3 gate = ui.gates[stage]->transform().Position(), spawns = SpawnCentre(Spawns(ui, stage));
         if (stage == 0 || stage == 5) {
             EXPECT_GT(end.x, start.x + 30);
-            EXPECT_GT(spawns.x, gate.x + 100);
+            EXPECT_GT(spawns.x, gate.x + MarchMeters);
         } else if (stage == 1) {
             EXPECT_GT(Vector3::Dot(camera.Forward(), (end - start).Normalized()), 0.9999f);   // looks at its pivot
-            EXPECT_GT(spawns.z, gate.z + 100);
+            EXPECT_GT(spawns.z, gate.z + MarchMeters);
         } else {
             EXPECT_GT(end.z, start.z + (stage == 2 ? 30 : 4));
-            EXPECT_GT(spawns.z, gate.z + 100);
+            EXPECT_GT(spawns.z, gate.z + MarchMeters);
         }
         if (stage == 2) {
             EXPECT_LT(Vector3::Distance(camera.Right(), Vector3::Back()), 1e-4f);   // slides along -z
@@ -237,6 +243,7 @@ TEST_F(GameScene, TapsFromEachStageCameraReachItsTowersGateAndGround)
         auto hit = world.physics.Raycast(camera.ScreenPointToRay({screen.x, screen.y}));
         return hit ? FirstBehaviour(*hit->gameObject) : nullptr;
     };
+    int gatesWithWalk = 0;
     for (std::size_t stage = 0; stage < 7; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         const Camera& camera = *ui.cameras[stage];
@@ -244,8 +251,12 @@ TEST_F(GameScene, TapsFromEachStageCameraReachItsTowersGateAndGround)
         for (const ArcherTower* tower : TowersUnder(root)) {
             EXPECT_EQ(tap(camera, tower->transform().Position()), tower) << tower->gameObject().Parent()->name;
         }
+        // A gatehouse whose walk takes archers has its tap box switched on.
         const Gate& gate = *ui.gates[stage];
-        EXPECT_EQ(tap(camera, gate.transform().TransformPoint({0, 8.6f, -2.9f})), &gate);
+        if (gate.GetComponent<BoxCollider>()->IsEnabled()) {
+            EXPECT_EQ(tap(camera, gate.transform().TransformPoint({0, 8.6f, -2.9f})), &gate);
+            ++gatesWithWalk;
+        }
         // A patch counts when some part of it can be tapped (walls and the gate hide the strip
         // right below them from a camera behind the castle).
         int ground = 0, groundForArchers = 0;
@@ -265,6 +276,7 @@ TEST_F(GameScene, TapsFromEachStageCameraReachItsTowersGateAndGround)
         EXPECT_GE(ground, 2);
         EXPECT_GE(groundForArchers, 1);
     }
+    EXPECT_GE(gatesWithWalk, 5);
     // The training level's two spots are the tutorial's handles.
     const Camera& meadow = *ui.cameras[0];
     const auto* tower = dynamic_cast<const ArcherTower*>(tap(meadow, ui.sphereClickHandle->transform().Position()));

@@ -50,7 +50,8 @@ std::string Folder(const std::filesystem::path& scratch, const std::string& name
 TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
 {
     const char* full[] = {"gatewarden-sim", "--level", "-1", "--seed", "42", "--player", "idle", "--speed", "2.5",
-                          "--game-speed", "3", "--max-seconds", "30", "--data-dir", "d", "--report", "json", "--content", "c"};
+                          "--game-speed", "3", "--max-seconds", "30", "--data-dir", "d", "--report", "json", "--content", "c",
+                          "--no-powers"};
     sim::SimOptions o;
     std::string error;
     ASSERT_TRUE(sim::ParseSimCommandLine(static_cast<int>(std::size(full)), full, o, error)) << error;
@@ -63,6 +64,7 @@ TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
     EXPECT_EQ(o.dataFolder, "d");
     EXPECT_EQ(o.report, sim::ReportFormat::Json);
     EXPECT_EQ(o.contentFolder, "c");
+    EXPECT_FALSE(o.powers);
 
     struct Case {
         std::vector<const char*> args;
@@ -90,6 +92,7 @@ TEST(SimOptions, ReadsEveryFlagAndNamesWhatIsMalformed)
         {{"--level", "0", "--seed", "-1"}, "--seed '-1'"},
         {{"--level"}, "--level needs a value"},
         {{"--level", "0", "--fly"}, "unknown option '--fly'"},
+        {{"--level", "0", "--unlock-all", "--data-dir", "d"}, "--unlock-all plays on a fresh data folder"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"gatewarden-sim"};
@@ -130,6 +133,16 @@ TEST(SimProgram, RefusesWhatTheGameRefusesWithItsOwnExitStatus)
     }
 }
 
+TEST(SimProgram, UnlockAllPlaysALevelThatANewDeviceKeepsLocked)
+{
+    const std::filesystem::path scratch = test::ScratchFolder();
+    const SimRun run = RunSim(scratch, "--level 5 --unlock-all --player idle --max-seconds 2 --report json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_EQ(report["level"], 5);
+    EXPECT_EQ(report["result"], "Open");
+}
+
 TEST(SimProgram, ADataFolderThatCannotBeUsedIsRefusedByName)
 {
     const std::filesystem::path scratch = test::ScratchFolder();
@@ -165,7 +178,7 @@ TEST(SimProgram, AJsonReportIsAloneOnStandardOutputAndTheProgressGoesToStandardE
     std::set<std::string> keys;
     for (const auto& [key, value] : report.items()) keys.insert(key);
     EXPECT_EQ(keys, (std::set<std::string>{"level", "seed", "result", "gameSeconds", "waves", "enemyGoldLeft",
-                                           "goldEarned", "goldSpent", "placed", "orcsSent", "orcsKilled",
+                                           "goldEarned", "goldSpent", "goldLeft", "placed", "orcsSent", "orcsKilled",
                                            "castleEnergyEnd", "castleEnergyMin", "powersUsed", "lost",
                                            "castleEnergyMax", "energySampleSeconds", "castleEnergy", "stars"}));
     EXPECT_EQ(report["level"], -1);

@@ -99,7 +99,11 @@ public:
         unitBar = bar ? bar->GetComponent<RectTransform>() : nullptr;
         for (const auto* marker : game.world.scene.FindObjectsOfType<PlaneFloor>()) markers.push_back(marker);
         for (const auto* marker : game.world.scene.FindObjectsOfType<ArcherTower>()) markers.push_back(marker);
-        for (const auto* marker : game.world.scene.FindObjectsOfType<Gate>()) markers.push_back(marker);
+        // A gatehouse without a walk for archers (its tap box switched off) takes no taps.
+        for (const auto* marker : game.world.scene.FindObjectsOfType<Gate>()) {
+            const BoxCollider* box = marker->GetComponent<BoxCollider>();
+            if (box && box->IsEnabled()) markers.push_back(marker);
+        }
         const Gate* gate = ui.GetGate();
         const GameObject* castle = gate ? gate->gameObject().Parent() : nullptr;
         keep = castle ? castle->FindChild("keep") : nullptr;
