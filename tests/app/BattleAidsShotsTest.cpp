@@ -12,6 +12,7 @@
 
 namespace {
 
+using gw::testing::ChangedPixels;
 using gw::testing::Picture;
 using gw::testing::Shoot;
 
@@ -28,18 +29,6 @@ int LeaningPixels(const Picture& a, int channel, int x0, int y0, int x1, int y1)
         }
     }
     return leaning;
-}
-
-int ChangedPixels(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
-{
-    int changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char *p = a.At(x, y), *q = b.At(x, y);
-            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90 ? 1 : 0;
-        }
-    }
-    return changed;
 }
 
 TEST(BattleAidsShot, TheSpeedButtonShowsTheSpeedTheBattleRunsAt)

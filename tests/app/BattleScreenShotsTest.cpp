@@ -20,23 +20,11 @@
 
 namespace {
 
+using gw::testing::ChangedPixels;
 using gw::testing::NewPlayerDataFolder;
 using gw::testing::Picture;
 using gw::testing::Shoot;
 using gw::testing::ShootWith;
-
-// Pixels of a box that differ clearly between two pictures of the same size.
-int ChangedPixels(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
-{
-    int changed = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char *p = a.At(x, y), *q = b.At(x, y);
-            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90 ? 1 : 0;
-        }
-    }
-    return changed;
-}
 
 // Where a new player presses at each step of the tutorial, as --click takes it (window pixels from
 // the top-left) in the default 1280 x 720 window: found on the game's own scene, so the presses

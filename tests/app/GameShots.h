@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,19 @@
 #include "platform/persistence/ProgressFile.h"
 
 namespace gw::testing {
+
+// Pixels of a box that differ clearly between two pictures of the same size.
+inline int ChangedPixels(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1)
+{
+    int changed = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char *p = a.At(x, y), *q = b.At(x, y);
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 90 ? 1 : 0;
+        }
+    }
+    return changed;
+}
 
 // Every level open, none completed, the tutorial done: what a player who got this far has.
 inline std::filesystem::path UnlockedDataFolder(const std::string& name)
