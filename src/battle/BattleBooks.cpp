@@ -59,44 +59,33 @@ void BattleBooks::Observe(const CanvasUI& ui, double nowSeconds)
     if (!ui.IsPause() && ui.previousTime != lastWaveStamp) ++report.waves;
     lastWaveStamp = ui.previousTime;
 
-    // Orcs leave their roster only by dying while the battle lasts.
-    std::unordered_set<Ref<EnemyWarrior>> present(ui.listEnemyWarrior.begin(), ui.listEnemyWarrior.end());
-    for (auto it = orcsOnField.begin(); it != orcsOnField.end();) {
-        if (present.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        ++report.orcsKilled[it->second];
-        it = orcsOnField.erase(it);
-    }
+    // Orcs leave their roster only by dying while the battle lasts, and warriors only by falling.
+    const unsigned long sight = ++sights;
     for (const Ref<EnemyWarrior>& orc : ui.listEnemyWarrior) {
-        if (!orc || orcsOnField.contains(orc)) continue;
-        const std::string& kind = orc->gameObject().name;
-        orcsOnField.emplace(orc, kind);
-        ++report.orcsSent[kind];
-    }
-
-    // Warriors too leave their roster only by falling.
-    std::unordered_set<Ref<Warrior>> standing(ui.listWarrior.begin(), ui.listWarrior.end());
-    for (auto it = placedOnField.begin(); it != placedOnField.end();) {
-        if (standing.contains(it->first)) {
-            ++it;
-            continue;
+        auto it = orcsOnField.find(orc);
+        if (it == orcsOnField.end()) {
+            if (!orc) continue;
+            it = orcsOnField.emplace(orc, OnField{orc->gameObject().name, 0}).first;
+            ++report.orcsSent[it->second.kind];
         }
-        ++report.lost[it->second];
-        it = placedOnField.erase(it);
+        it->second.seenAt = sight;
     }
+    Settle(orcsOnField, sight, report.orcsKilled);
+
     // Placed warriors are clones of the four kinds' templates; the powers' troops come free.
     for (const Ref<Warrior>& unit : ui.listWarrior) {
-        if (!unit || !warriorsSeen.insert(unit).second) continue;
-        for (int kind = 0; kind < CanvasUI::UnitKindCount; ++kind) {
-            const char* name = KindTemplateNames[static_cast<std::size_t>(kind)];
-            if (unit->gameObject().name != name) continue;
-            ++report.placed[name];
-            report.goldSpent += CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
-            placedOnField.emplace(unit, name);
+        if (unit && warriorsSeen.insert(unit).second) {
+            for (int kind = 0; kind < CanvasUI::UnitKindCount; ++kind) {
+                const char* name = KindTemplateNames[static_cast<std::size_t>(kind)];
+                if (unit->gameObject().name != name) continue;
+                ++report.placed[name];
+                report.goldSpent += CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
+                placedOnField.emplace(unit, OnField{name, 0});
+            }
         }
+        if (const auto it = placedOnField.find(unit); it != placedOnField.end()) it->second.seenAt = sight;
     }
+    Settle(placedOnField, sight, report.lost);
 
     report.castleEnergyMin = std::min(report.castleEnergyMin, ui.castleEnergy);
     SampleEnergy(ui.castleEnergy, nowSeconds);
@@ -106,6 +95,17 @@ void BattleBooks::Observe(const CanvasUI& ui, double nowSeconds)
             report.powersUsed.push_back(power.name);
         }
     }
+}
+
+template <class Unit>
+void BattleBooks::Settle(std::unordered_map<Ref<Unit>, OnField>& onField, unsigned long sight,
+                         std::map<std::string, int>& gone)
+{
+    std::erase_if(onField, [&](const auto& entry) {
+        if (entry.second.seenAt == sight) return false;
+        ++gone[entry.second.kind];
+        return true;
+    });
 }
 
 void BattleBooks::SampleEnergy(float energy, double nowSeconds)

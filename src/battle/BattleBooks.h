@@ -5,6 +5,7 @@
 // card; the headless runner watches the same books after every frame as well, so both reports
 // come from one set of figures.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,13 +35,24 @@ public:
 private:
     void SampleEnergy(float energy, double nowSeconds);
 
+    // A unit on the field, by kind, with the last sight that found it on its roster: a unit the
+    // latest sight missed has left the field. One lookup per unit and sight, on every tick.
+    struct OnField {
+        std::string kind;
+        unsigned long seenAt = 0;
+    };
+    template <class Unit>
+    static void Settle(std::unordered_map<Ref<Unit>, OnField>& onField, unsigned long sight,
+                       std::map<std::string, int>& gone);
+
     BattleReport report;
     bool begun = false;
     double startSeconds = 0;
     int startGold = 0;
     std::optional<double> lastWaveStamp;
-    std::unordered_map<Ref<EnemyWarrior>, std::string> orcsOnField;   // by kind
-    std::unordered_map<Ref<Warrior>, std::string> placedOnField;      // by kind
+    unsigned long sights = 0;
+    std::unordered_map<Ref<EnemyWarrior>, OnField> orcsOnField;
+    std::unordered_map<Ref<Warrior>, OnField> placedOnField;
     std::unordered_set<Ref<Warrior>> warriorsSeen;
 };
 
