@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
+#include "render/MipChain.h"
 
 namespace gw {
 
@@ -16,7 +17,12 @@ GlObject MakeTexture(const std::uint8_t* rgba, int width, int height)
     glBindTexture(GL_TEXTURE_2D, texture.Name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Not glGenerateMipmap: see MipChain.h.
+    GLint index = 0;
+    for (const RgbaLevel& level : SmallerLevels(rgba, width, height)) {
+        glTexImage2D(GL_TEXTURE_2D, ++index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+    }
     // One mip level a lookup: interface sprites are drawn near their own size, where blending two
     // levels shows no difference and, on a software rasteriser, costs a second lookup.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
