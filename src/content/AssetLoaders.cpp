@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "content/AssetPrefetch.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/canvas/Sprite.h"
@@ -45,18 +46,24 @@ bool IsPng(const std::string& path)
 
 } // namespace
 
-void SetContentLoaders(AssetCache& assets, const std::string& contentFolder)
+void SetContentLoaders(AssetCache& assets, const std::string& contentFolder, AssetPrefetch* prefetch)
 {
     // The cache hands out shared, immutable assets; the loaders give them as non-const only
     // because the cache's erased storage needs it.
-    assets.SetLoader<AudioClip>([contentFolder](const std::string& path) {
+    assets.SetLoader<AudioClip>([contentFolder, prefetch](const std::string& path) {
+        if (prefetch) {
+            if (auto clip = prefetch->TakeClip(path)) return std::const_pointer_cast<AudioClip>(clip);
+        }
         const std::string full = contentFolder + "/" + path;
         std::string error;
         auto clip = AudioClip::LoadWav(full, error);
         if (!clip) throw ContentError("sound \"" + path + "\": " + Relative(error, full));
         return std::const_pointer_cast<AudioClip>(clip);
     });
-    assets.SetLoader<Model>([contentFolder](const std::string& path) {
+    assets.SetLoader<Model>([contentFolder, prefetch](const std::string& path) {
+        if (prefetch) {
+            if (auto model = prefetch->TakeModel(path)) return std::const_pointer_cast<Model>(model);
+        }
         const std::string full = contentFolder + "/" + path;
         std::string error;
         auto model = ModelLoader::Load(full, error);

@@ -9,11 +9,13 @@
 
 namespace gw {
 
+class AssetPrefetch;
 class GameObject;
 
 // Sounds are WAV files (AudioClip), models glTF 2.0 files (Model), sprites PNG files (Sprite; only
-// checked to be a PNG file here, since the renderer reads the picture itself).
-void SetContentLoaders(AssetCache& assets, const std::string& contentFolder);
+// checked to be a PNG file here, since the renderer reads the picture itself). Models and sounds
+// that `prefetch` (when given; it must outlive `assets`' loading) has decoded are taken from it.
+void SetContentLoaders(AssetCache& assets, const std::string& contentFolder, AssetPrefetch* prefetch = nullptr);
 
 // The scene loader's "model" entries: the model's objects become children of `object`, and its
 // clips, in the file's order, go to a clip player on `object` itself, where the units look for it.

@@ -36,7 +36,7 @@ std::string MissingService(const Scene& scene)
 
 } // namespace
 
-bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string& error)
+bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string& error, AssetPrefetch* prefetch)
 {
     if (const std::string missing = MissingService(scene); !missing.empty()) {
         error = std::string(MainFile) + ": the scene's " + missing + " service must be set before loading";
@@ -46,7 +46,7 @@ bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string&
     RegisterAllTypes(types);
     // Assets are shared by everything made from them; the cache may go once loading is done.
     AssetCache assets;
-    SetContentLoaders(assets, contentFolder);
+    SetContentLoaders(assets, contentFolder, prefetch);
     SceneLoader loader(scene, types, assets, contentFolder);
     loader.instantiateModel = [&assets](GameObject& object, const std::string& path) {
         InstantiateModel(object, path, assets);

@@ -35,10 +35,13 @@
 
 namespace gw {
 
+class AssetPrefetch;
 class Scene;
 
 // `contentFolder` holds scene/, models/, sounds/, music/ and sprites/. On failure returns false
-// with `error` set to one line: "<file>: <entry>: <what>".
-bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string& error);
+// with `error` set to one line: "<file>: <entry>: <what>". `prefetch`, when given, is one started
+// on the same folder (AssetPrefetch.h): what it decoded is not decoded again.
+bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string& error,
+                    AssetPrefetch* prefetch = nullptr);
 
 } // namespace gw
