@@ -27,9 +27,17 @@ void Face(Mesh& mesh, Vector3 normal, Vector3 a, Vector3 b, Vector3 c, Vector3 d
     mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-const Terrain* TerrainUnder(const Scene& scene, Vector3 worldPoint)
+// The terrains of the object's own battlefield first: every patch of every stage wakes while the
+// scene loads, and a look through the whole scene for each of them was a good part of the load.
+// The whole scene after, for a patch that stands elsewhere (a clone at the top of the scene).
+const Terrain* TerrainUnder(const GameObject& object, Vector3 worldPoint)
 {
-    for (const Terrain* terrain : scene.FindObjectsOfType<Terrain>(true)) {
+    const GameObject* root = &object;
+    while (root->Parent()) root = root->Parent();
+    for (const Terrain* terrain : root->GetComponentsInChildren<Terrain>(true)) {
+        if (terrain->Covers(worldPoint)) return terrain;
+    }
+    for (const Terrain* terrain : object.scene().FindObjectsOfType<Terrain>(true)) {
         if (terrain->Covers(worldPoint)) return terrain;
     }
     return nullptr;
@@ -75,7 +83,7 @@ void ShapeMesh::Awake()
     const Vector3 h = size * 0.5f, c = center;
     const auto p = [&](float sx, float sy, float sz) { return Vector3{c.x + sx * h.x, c.y + sy * h.y, c.z + sz * h.z}; };
     const Terrain* ground = nullptr;
-    if (shape == ShapeKind::Plane && followGround) ground = TerrainUnder(scene(), transform().Position());
+    if (shape == ShapeKind::Plane && followGround) ground = TerrainUnder(gameObject(), transform().Position());
     if (ground) {
         BuildGroundPlane(*mesh, *ground);
     } else if (shape == ShapeKind::Plane) {
