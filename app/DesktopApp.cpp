@@ -4,16 +4,19 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <utility>
 
 #include "content/ContentFolder.h"
 #include "Folders.h"
 #include "FrameTimes.h"
 #include "links/LinkConfig.h"
+#include "OpeningAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/MixerAudioDevice.h"
@@ -160,16 +163,26 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return false;
     }
-    s.context = GlContext::Create(*s.window, error);
-    if (!s.context) return false;
-    s.context->SetVsync(!options.Unattended());
-
     s.contentFolder = FindProgramContentFolder(options.contentFolder, error);
     if (s.contentFolder.empty()) {
         startFailureCode = ExitBadContent;
         return false;
     }
     s.dataFolder = DataFolder(options.dataFolder);
+    s.system = std::make_unique<DesktopSystem>(s.dataFolder);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+
+    // The scene needs no GL and the GL context and programs need no scene: the scene is built on
+    // a second thread meanwhile, and only this thread touches GL or the window until it is done.
+    // The audio device opens on a third (OpeningAudioDevice.h).
+    std::string sceneError;
+    std::future<bool> built =
+        std::async(std::launch::async, [this, &hooks, &s, w, h, &sceneError] { return BuildWorld(hooks, s, w, h, sceneError); });
+
+    s.context = GlContext::Create(*s.window, error);
+    if (!s.context) return false;   // waits for the scene's thread, then tears both down
+    s.context->SetVsync(!options.Unattended());
     if (ProgramBinaryCache::DriverSupports()) {
         const char* home = SDL_getenv("HOME");
         s.programs = std::make_unique<ProgramBinaryCache>(ProgramCacheFolder(SDL_getenv("XDG_CACHE_HOME"), home ? home : ""));
@@ -179,18 +192,26 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         error = "the graphics driver refused the game's shaders (details above)";
         return false;
     }
+    if (!built.get()) {
+        error = sceneError;
+        startFailureCode = ExitBadContent;
+        return false;
+    }
+    if (options.level) hooks.startLevel(*options.level);
+    return true;
+}
 
-    s.audio = OpenAudioDevice();
-    s.system = std::make_unique<DesktopSystem>(s.dataFolder);
+bool DesktopApp::BuildWorld(const GameHooks& hooks, Session& s, int width, int height, std::string& error)
+{
+    if (hooks.prepareScene) hooks.prepareScene(s.contentFolder);
+    s.audio = std::make_unique<OpeningAudioDevice>(std::async(std::launch::async, [] { return OpenAudioDevice(); }));
     // A script's run is the same from run to run: frames of exactly 1/60 s on a virtual clock.
     s.world = std::make_unique<World>(WorldSetup{.clock = options.Unattended() ? ClockKind::Virtual : ClockKind::Real,
                                                  .audio = *s.audio,
                                                  .system = *s.system,
                                                  .promotedPackageIds = config::SiblingGamePromotions()});
     World& world = *s.world;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
-    world.screen.SetSize(w, h);
+    world.screen.SetSize(width, height);
     if (options.seed) world.scene.random.Seed(*options.seed);
     ConnectSystemOverlays(s);
     world.engine.AddSystem(overlays);   // after the world's own systems: it draws over what they did
@@ -199,10 +220,8 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     if (const std::string problem = s.system->DataFolderProblem(); !problem.empty()) {
         overlays.ShowNotice("Progress will not be saved: " + problem, DataFolderNoticeSeconds);
     }
-
     if (!hooks.buildScene(world.scene, s.contentFolder, error)) {
         error = "the game's content cannot be loaded: " + error;
-        startFailureCode = ExitBadContent;
         return false;
     }
     overlays.Attach(world.scene);
@@ -213,12 +232,10 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         GameObject* shown = canvas ? canvas->FindChild(path) : nullptr;
         if (!shown) {
             error = "--show: the game's canvas has no object " + path;
-            startFailureCode = ExitBadContent;
             return false;
         }
         shown->SetActive(true);
     }
-    if (options.level) hooks.startLevel(*options.level);
     return true;
 }
 
@@ -378,12 +395,17 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     milliseconds.reserve(static_cast<std::size_t>(frames));
     Clock::time_point last = Clock::now();
     double cpuAtStart = 0;
+    // A hitch just after start-up (a program or a picture first used) is what the warm-up would
+    // hide: the slowest frame between the first shown one and the timed ones.
+    double slowestWarmUp = 0;
     for (int i = 0; i < BenchWarmUpFrames + frames && !quit; ++i) {
         if (i == BenchWarmUpFrames) cpuAtStart = ProcessCpuMilliseconds();
         // Not waited for: each frame is prepared while the last is rasterised, as in play.
         Iterate(hooks);
         const Clock::time_point now = Clock::now();
-        if (i >= BenchWarmUpFrames) milliseconds.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        const double frameMilliseconds = std::chrono::duration<double, std::milli>(now - last).count();
+        if (i >= BenchWarmUpFrames) milliseconds.push_back(frameMilliseconds);
+        if (i > 0 && i < BenchWarmUpFrames) slowestWarmUp = std::max(slowestWarmUp, frameMilliseconds);
         last = now;
     }
     s.context->Finish();
@@ -397,6 +419,7 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     std::printf("%s\n", Describe(Summarise(milliseconds)).c_str());
     std::printf("processor ms per frame, all threads: %.2f\n", cpuPerFrame);
     std::printf("first frame shown after %.0f ms\n", firstShownMilliseconds.value_or(0));
+    std::printf("slowest of the %d frames after it: %.1f ms\n", BenchWarmUpFrames - 1, slowestWarmUp);
     std::fflush(stdout);
 }
 

@@ -33,6 +33,9 @@ struct GameHooks {
     // Builds the scene: the World's services and systems are in place already. False with `error`
     // set when the content is broken. Required.
     std::function<bool(Scene& scene, const std::string& contentFolder, std::string& error)> buildScene;
+    // Work for the scene that needs neither the World nor GL (decoding the content's files), first
+    // thing on the scene's thread; it may start threads of its own. Optional.
+    std::function<void(const std::string& contentFolder)> prepareScene;
     // --level L, once the scene is built. Required.
     std::function<void(int level)> startLevel;
     // The window lost the focus: a running battle does what the home button does.
@@ -57,6 +60,9 @@ private:
     struct Session;   // SDL, the window, the GL context, the engine and the scene of one Run
 
     bool Start(const GameHooks& hooks, std::string& error);
+    // The audio device, the World over it and the scene, for a `width` x `height` surface; runs
+    // beside the making of the GL context (see Start). False with `error` set for bad content.
+    bool BuildWorld(const GameHooks& hooks, Session& s, int width, int height, std::string& error);
     bool Iterate(const GameHooks& hooks);
     void HandleAction(FrontEndAction action, const GameHooks& hooks);
     void DrawFrame();

@@ -8,6 +8,7 @@
 #include "battle/CanvasUI.h"
 #include "BenchCrowd.h"
 #include "CommandLine.h"
+#include "content/AssetPrefetch.h"
 #include "content/GameScene.h"
 #include "DesktopApp.h"
 #include "platform/core/Log.h"
@@ -28,8 +29,16 @@ GameHooks GameSceneHooks(const Options& options)
     GameHooks hooks;
     auto controller = std::make_shared<gw::Ref<gw::CanvasUI>>();
     auto content = std::make_shared<std::string>();
-    hooks.buildScene = [controller, content](gw::Scene& scene, const std::string& contentFolder, std::string& error) {
-        if (!gw::BuildGameScene(scene, contentFolder, error)) return false;
+    // The content's models and sounds, decoded on threads of their own from before the World is
+    // made; gone once the scene is built.
+    auto prefetch = std::make_shared<std::unique_ptr<gw::AssetPrefetch>>();
+    hooks.prepareScene = [prefetch](const std::string& contentFolder) {
+        *prefetch = std::make_unique<gw::AssetPrefetch>(contentFolder, gw::AssetPrefetch::WorkerCount());
+    };
+    hooks.buildScene = [controller, content, prefetch](gw::Scene& scene, const std::string& contentFolder, std::string& error) {
+        const bool built = gw::BuildGameScene(scene, contentFolder, error, prefetch->get());
+        prefetch->reset();
+        if (!built) return false;
         *controller = scene.FindObjectOfType<gw::CanvasUI>();
         *content = contentFolder;
         return true;
