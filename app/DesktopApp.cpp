@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "render/GlContext.h"
 #include "render/ProgramBinaryCache.h"
 #include "render/Renderer.h"
+#include "SdlThread.h"
 
 namespace gw::app {
 
@@ -59,7 +61,8 @@ bool HeadlessDriverNotAsked()
 
 // Teardown runs against the order things were made: the world (and its scene) goes before the
 // audio device and system services it registered, the renderer before its GL context, the
-// context before the window, SDL last. The window is hidden first: the player has quit, and a
+// context before the window, SDL last; the thread that opened the audio device is waited for
+// once the device is closed. The window is hidden first: the player has quit, and a
 // window left on screen with nothing drawn in it reads as a hung game while the rest goes.
 struct DesktopApp::Session {
     bool sdl = false;
@@ -69,6 +72,7 @@ struct DesktopApp::Session {
     std::unique_ptr<Renderer> renderer;
     std::string contentFolder;
     std::string dataFolder;
+    std::unique_ptr<SdlThread<std::unique_ptr<AudioDevice>>> audioOpener;   // made by BuildWorld
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<DesktopSystem> system;
     std::unique_ptr<World> world;
@@ -79,6 +83,7 @@ struct DesktopApp::Session {
         world.reset();
         system.reset();
         audio.reset();
+        audioOpener.reset();
         renderer.reset();
         programs.reset();
         context.reset();
@@ -177,8 +182,8 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
     // a second thread meanwhile, and only this thread touches GL or the window until it is done.
     // The audio device opens on a third (OpeningAudioDevice.h).
     std::string sceneError;
-    std::future<bool> built =
-        std::async(std::launch::async, [this, &hooks, &s, w, h, &sceneError] { return BuildWorld(hooks, s, w, h, sceneError); });
+    SdlThread<bool> sceneThread("gw-scene", [this, &hooks, &s, w, h, &sceneError] { return BuildWorld(hooks, s, w, h, sceneError); });
+    std::future<bool> built = sceneThread.TakeResult();
 
     s.context = GlContext::Create(*s.window, error);
     if (!s.context) return false;   // waits for the scene's thread, then tears both down
@@ -197,6 +202,25 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         startFailureCode = ExitBadContent;
         return false;
     }
+    // The threads that read and decoded the content leave what they freed (file bytes, parsed
+    // text) in allocator arenas of their own, which nothing on this thread would reuse.
+    malloc_trim(0);
+
+    // What wakes from here on wakes on this thread, as everything the game does after start-up.
+    World& world = *s.world;
+    overlays.Attach(world.scene);
+    // After the scene, whose settings chose a start speed of their own: the command line wins.
+    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
+    for (const std::string& path : options.shownObjects) {
+        GameObject* canvas = world.scene.Find("Canvas");
+        GameObject* shown = canvas ? canvas->FindChild(path) : nullptr;
+        if (!shown) {
+            error = "--show: the game's canvas has no object " + path;
+            startFailureCode = ExitBadContent;
+            return false;
+        }
+        shown->SetActive(true);
+    }
     if (options.level) hooks.startLevel(*options.level);
     return true;
 }
@@ -204,7 +228,8 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
 bool DesktopApp::BuildWorld(const GameHooks& hooks, Session& s, int width, int height, std::string& error)
 {
     if (hooks.prepareScene) hooks.prepareScene(s.contentFolder);
-    s.audio = std::make_unique<OpeningAudioDevice>(std::async(std::launch::async, [] { return OpenAudioDevice(); }));
+    s.audioOpener = std::make_unique<SdlThread<std::unique_ptr<AudioDevice>>>("gw-audio", [] { return OpenAudioDevice(); });
+    s.audio = std::make_unique<OpeningAudioDevice>(s.audioOpener->TakeResult());
     // A script's run is the same from run to run: frames of exactly 1/60 s on a virtual clock.
     s.world = std::make_unique<World>(WorldSetup{.clock = options.Unattended() ? ClockKind::Virtual : ClockKind::Real,
                                                  .audio = *s.audio,
@@ -223,18 +248,6 @@ bool DesktopApp::BuildWorld(const GameHooks& hooks, Session& s, int width, int h
     if (!hooks.buildScene(world.scene, s.contentFolder, error)) {
         error = "the game's content cannot be loaded: " + error;
         return false;
-    }
-    overlays.Attach(world.scene);
-    // After the scene, whose settings chose a start speed of their own: the command line wins.
-    if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
-    for (const std::string& path : options.shownObjects) {
-        GameObject* canvas = world.scene.Find("Canvas");
-        GameObject* shown = canvas ? canvas->FindChild(path) : nullptr;
-        if (!shown) {
-            error = "--show: the game's canvas has no object " + path;
-            return false;
-        }
-        shown->SetActive(true);
     }
     return true;
 }

@@ -61,7 +61,8 @@ private:
 
     bool Start(const GameHooks& hooks, std::string& error);
     // The audio device, the World over it and the scene, for a `width` x `height` surface; runs
-    // beside the making of the GL context (see Start). False with `error` set for bad content.
+    // beside the making of the GL context (see Start) and wakes nothing beyond what loading the
+    // scene wakes. False with `error` set for bad content.
     bool BuildWorld(const GameHooks& hooks, Session& s, int width, int height, std::string& error);
     bool Iterate(const GameHooks& hooks);
     void HandleAction(FrontEndAction action, const GameHooks& hooks);
