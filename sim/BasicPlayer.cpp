@@ -115,7 +115,7 @@ bool BasicPlayer::Buy(PlayerView& view)
     // What stands where: archers up on the towers and the gate, warriors on the ground.
     const Post* freePost = nullptr;
     for (const Post& post : posts) {
-        if (static_cast<int>(ArchersOn(view, post).size()) < post.capacity) {
+        if (ArcherCountOn(view, post) < post.capacity) {
             freePost = &post;
             break;
         }
@@ -165,6 +165,11 @@ bool BasicPlayer::OrcsNear(const PlayerView& view, float meters) const
     return false;
 }
 
+bool BasicPlayer::Post::Holds(Vector3 archer) const
+{
+    return archer.y >= minHeightMeters && HorizontalDistance(archer, centre) <= radiusMeters;
+}
+
 std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& post) const
 {
     std::vector<Vector3> archers;
@@ -172,9 +177,19 @@ std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& 
         const Warrior* w = unit.Get();
         if (!w || !w->IsArcher()) continue;
         const Vector3 p = w->transform().Position();
-        if (p.y >= post.minHeightMeters && HorizontalDistance(p, post.centre) <= post.radiusMeters) archers.push_back(p);
+        if (post.Holds(p)) archers.push_back(p);
     }
     return archers;
+}
+
+int BasicPlayer::ArcherCountOn(const PlayerView& view, const Post& post) const
+{
+    int count = 0;
+    for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
+        const Warrior* w = unit.Get();
+        if (w && w->IsArcher() && post.Holds(w->transform().Position())) ++count;
+    }
+    return count;
 }
 
 const BasicPlayer::Spot& BasicPlayer::RoomiestTap(const PlayerView& view, const Post& post) const

@@ -57,6 +57,8 @@ private:
         float minHeightMeters = 0;
         int capacity = 0;
         std::vector<Spot> taps;   // points over the post that a tap reaches
+
+        bool Holds(Vector3 archer) const;
     };
 
     // Each returns true when it used this turn's tap.
@@ -80,6 +82,8 @@ private:
     void RankGround(const PlayerView& view);
     bool OrcsNear(const PlayerView& view, float meters) const;
     std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
+    // As many as ArchersOn gives, without gathering them: Buy asks it of every post every turn.
+    int ArcherCountOn(const PlayerView& view, const Post& post) const;
     // The next of the best places on the ground that no warrior stands on; nullptr when all are.
     const Spot* FreeGround(const PlayerView& view);
 
