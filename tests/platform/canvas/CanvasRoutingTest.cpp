@@ -265,6 +265,7 @@ const GameObject* ReferenceHit(const Canvas& canvas, Vector2 point)
 
 TEST(CanvasRouting, HitTestsAgreeWithTheDrawingOrderOnRandomCanvases)
 {
+    int hits = 0, misses = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
         Random random(seed);
@@ -289,15 +290,15 @@ TEST(CanvasRouting, HitTestsAgreeWithTheDrawingOrderOnRandomCanvases)
             if (random.Range(0, 8) == 0) node.SetActive(false);
             nodes.push_back(&node);
         }
-        int hits = 0;
         for (int i = 0; i < 200; ++i) {
             const Vector2 point{random.Range(0.0f, 1280.0f), random.Range(0.0f, 720.0f)};
             const GameObject* expected = ReferenceHit(*ui.canvas, point);
             EXPECT_EQ(ui.canvas->Raycast(point), expected);
-            if (expected) ++hits;
+            ++(expected ? hits : misses);
         }
-        EXPECT_GT(hits, 0);
     }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
 }
 
 } // namespace
