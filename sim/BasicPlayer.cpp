@@ -113,9 +113,15 @@ bool BasicPlayer::Buy(PlayerView& view)
     const int gold = GoldShown(ui);
 
     // What stands where: archers up on the towers and the gate, warriors on the ground.
+    archersNow.clear();
+    for (const Ref<Warrior>& unit : ui.listWarrior) {
+        const Warrior* w = unit.Get();
+        if (w && w->IsArcher()) archersNow.push_back(w->transform().Position());
+    }
     const Post* freePost = nullptr;
     for (const Post& post : posts) {
-        if (ArcherCountOn(view, post) < post.capacity) {
+        const auto holds = [&](Vector3 archer) { return post.Holds(archer); };
+        if (std::count_if(archersNow.begin(), archersNow.end(), holds) < post.capacity) {
             freePost = &post;
             break;
         }
@@ -180,16 +186,6 @@ std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& 
         if (post.Holds(p)) archers.push_back(p);
     }
     return archers;
-}
-
-int BasicPlayer::ArcherCountOn(const PlayerView& view, const Post& post) const
-{
-    int count = 0;
-    for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
-        const Warrior* w = unit.Get();
-        if (w && w->IsArcher() && post.Holds(w->transform().Position())) ++count;
-    }
-    return count;
 }
 
 const BasicPlayer::Spot& BasicPlayer::RoomiestTap(const PlayerView& view, const Post& post) const

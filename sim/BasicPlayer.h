@@ -82,8 +82,6 @@ private:
     void RankGround(const PlayerView& view);
     bool OrcsNear(const PlayerView& view, float meters) const;
     std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
-    // As many as ArchersOn gives, without gathering them: Buy asks it of every post every turn.
-    int ArcherCountOn(const PlayerView& view, const Post& post) const;
     // The next of the best places on the ground that no warrior stands on; nullptr when all are.
     const Spot* FreeGround(const PlayerView& view);
 
@@ -98,6 +96,7 @@ private:
     std::vector<Post> posts;               // towers first, then the gate
     std::vector<Spot> ground;              // best first
     std::size_t nextGround = 0;
+    std::vector<Vector3> archersNow;       // where the archers stand, gathered once a turn
 };
 
 } // namespace gw::sim
