@@ -125,6 +125,7 @@ std::optional<SampleFormat> PlainFormat(const WavLayout& layout)
 struct PlainWav {
     WavLayout layout;
     SampleFormat format = SampleFormat::Int16;
+    AudioClip::FileStamp stamp;
 };
 
 std::optional<PlainWav> ReadPlainWav(int fd)
@@ -135,7 +136,7 @@ std::optional<PlainWav> ReadPlainWav(int fd)
     if (!layout) return std::nullopt;
     const std::optional<SampleFormat> format = PlainFormat(*layout);
     if (!format) return std::nullopt;
-    return PlainWav{*layout, *format};
+    return PlainWav{*layout, *format, AudioClip::StampOf(info)};
 }
 
 } // namespace
@@ -193,7 +194,10 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path, std
         ::close(fd);
         if (wav) {
             const WavLayout& l = wav->layout;
-            if (auto kept = InFileClip(path, wav->format, l.channels, l.frequencyHz, l.dataOffset, l.dataBytes)) return kept;
+            if (auto kept = InFileClip(path, wav->format, l.channels, l.frequencyHz, l.dataOffset, l.dataBytes)) {
+                kept->fileStamp = wav->stamp;
+                return kept;
+            }
         }
     }
     const RegularFileResult bytes = ReadRegularFile(path, static_cast<std::size_t>(std::numeric_limits<int>::max()));
@@ -241,6 +245,12 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& path, std
     const std::size_t frameBytes = clip->FrameBytes();
     clip->bytes.resize(clip->bytes.size() / frameBytes * frameBytes);
     return clip;
+}
+
+AudioClip::FileStamp AudioClip::StampOf(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 std::size_t AudioClip::FrameBytes() const { return SampleBytes(format) * static_cast<std::size_t>(channels); }

@@ -6,13 +6,16 @@
 // A long WAV file of plain 16-bit or float samples (music) is not read into memory: the clip keeps
 // where its samples lie in the file and a device reads them as it plays (AudioClipReader). The
 // headless runner, which only needs a clip's length, then never holds them at all. Such a clip
-// reads the file again on every play, so the file must stay where it was loaded from.
+// reads the file again on every play; a file changed since (an update of the game while it runs)
+// is refused then rather than played from the wrong place.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct stat;
 
 namespace gw {
 
@@ -47,6 +50,14 @@ public:
     bool InFile() const { return inFile; }
     const std::string& FilePath() const { return filePath; }
     std::uint64_t FileOffset() const { return fileOffset; }
+    // The file's size and modification time when it was loaded, to tell it is still that file.
+    struct FileStamp {
+        std::uint64_t bytes = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    const FileStamp& Stamp() const { return fileStamp; }
+    static FileStamp StampOf(const struct stat& info);
 
 private:
     AudioClip() = default;
@@ -62,6 +73,7 @@ private:
     std::string filePath;
     std::uint64_t fileOffset = 0;
     std::size_t fileByteCount = 0;     // whole frames
+    FileStamp fileStamp;
 };
 
 } // namespace gw

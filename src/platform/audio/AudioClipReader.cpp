@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClipReader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,13 @@ AudioClipReader::AudioClipReader(std::shared_ptr<const AudioClip> clip_, std::st
         fd = OpenRegularFile(clip_->FilePath(), refusal);
         if (fd < 0) {
             error = clip_->FilePath() + ": " + refusal.reason;
+            return;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !(AudioClip::StampOf(info) == clip_->Stamp())) {
+            error = clip_->FilePath() + ": changed since it was loaded";
+            ::close(fd);
+            fd = -1;
             return;
         }
     }

@@ -14,7 +14,8 @@ namespace gw {
 
 class AudioClipReader {
 public:
-    // A clip kept in its file is opened here; Ok() is false when that fails, with `error` set.
+    // A clip kept in its file is opened here; Ok() is false when that fails or the file is no
+    // longer the one loaded, with `error` set.
     AudioClipReader(std::shared_ptr<const AudioClip> clip, std::string& error);
     ~AudioClipReader();
     AudioClipReader(const AudioClipReader&) = delete;
@@ -22,7 +23,7 @@ public:
 
     bool Ok() const { return clip != nullptr; }
     // Up to `maxBytes` (rounded down to whole frames) of the next samples; 0 at the end. A file
-    // cut short since the clip was loaded ends where it now ends.
+    // cut short while it is read ends where it now ends.
     std::size_t Read(std::uint8_t* out, std::size_t maxBytes);
     void Rewind() { position = 0; }
 

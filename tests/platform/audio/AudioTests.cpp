@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -259,30 +260,48 @@ TEST(AudioClip, LongPlainWavStaysInItsFileAndReadsBackTheSamePieces)
     }
 }
 
-// The file of a clip kept in it may change under the game (a reinstall): the clip then ends where
-// the file now ends, or cannot start, and says which file.
-TEST(AudioClipReader, AFileCutShortOrGoneEndsTheClipThere)
+// The file of a clip kept in it may change under the game (an update while it runs): a file that
+// is gone or no longer the one loaded is refused, naming it, and one cut short while it is read
+// ends the clip where it now ends.
+TEST(AudioClipReader, AFileChangedOrCutShortIsNeverReadPastItsEnd)
 {
     const fs::path folder = TestFolder();
-    const fs::path path = folder / "music.wav";
     const int frames = static_cast<int>(AudioClip::InFileBytes / 4) + 10;
+    struct Case { const char* name; void (*change)(const fs::path&); };
+    const Case refused[] = {
+        {"removed", [](const fs::path& p) { fs::remove(p); }},
+        {"rewritten shorter", [](const fs::path& p) { WriteWav(p, 1, 2, 22050, 16, 1000); }},
+        {"rewritten as long, later", [](const fs::path& p) {
+             WriteWav(p, 1, 2, 22050, 16, static_cast<int>(AudioClip::InFileBytes / 4) + 10);
+             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(5));
+         }},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder / (std::string(c.name) + ".wav");
+        WriteWav(path, 1, 2, 22050, 16, frames);
+        std::string error;
+        const auto clip = AudioClip::LoadWav(path.string(), error);
+        ASSERT_TRUE(clip && clip->InFile()) << error;
+        c.change(path);
+        AudioClipReader reader(clip, error);
+        EXPECT_FALSE(reader.Ok());
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        std::vector<std::uint8_t> piece(64);
+        EXPECT_EQ(reader.Read(piece.data(), piece.size()), 0u);
+    }
+
+    const fs::path path = folder / "music.wav";
     WriteWav(path, 1, 2, 22050, 16, frames);
     std::string error;
     const auto clip = AudioClip::LoadWav(path.string(), error);
     ASSERT_TRUE(clip && clip->InFile()) << error;
-
+    AudioClipReader reader(clip, error);
+    ASSERT_TRUE(reader.Ok()) << error;
     const std::uintmax_t header = fs::file_size(path) - clip->ByteCount();
     fs::resize_file(path, header + 1001);   // 250 whole frames and a byte
-    AudioClipReader cut(clip, error);
-    ASSERT_TRUE(cut.Ok()) << error;
-    EXPECT_EQ(ReadAll(cut).size(), 1000u);
-    EXPECT_EQ(ReadAll(cut).size(), 0u);
-
-    fs::remove(path);
-    error.clear();
-    AudioClipReader gone(clip, error);
-    EXPECT_FALSE(gone.Ok());
-    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(reader).size(), 1000u);
+    EXPECT_EQ(ReadAll(reader).size(), 0u);
 }
 
 TEST(AudioClip, UnreadableWavGivesAnErrorNamingIt)
