@@ -312,6 +312,7 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::vector<ColliderProxy*> triggers;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::size_t bodiesInWorld = 0;                  // of `bodies`, those in the dynamics world
     std::vector<ColliderProxy*> freshColliders;     // joined since the last sync
     std::vector<BodyProxy*> freshBodies;
 
