@@ -6,6 +6,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/ConvexApart.h"
 #include "platform/physics/Collider.h"
 
 namespace gw::detail {
@@ -58,6 +59,37 @@ bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVe
     return any.found;
 }
 
+// Whether every triangle of a mesh near a convex object is surely apart from it (see ConvexApart.h),
+// which Bullet's test of the pair, triangle by triangle, would find too. Triangles farther from its
+// box than the search reaches are apart along an axis of the world already.
+struct ClearOfTriangles final : btTriangleCallback {
+    const btCollisionObject* convex = nullptr;
+    btTransform meshPose;
+    float margin = 0;
+    bool clear = true;
+    void processTriangle(btVector3* triangle, int, int) override
+    {
+        if (!clear) return;
+        const btVector3 corners[3] = {meshPose * triangle[0], meshPose * triangle[1], meshPose * triangle[2]};
+        clear = SurelyApartFromTriangle(*convex, corners, margin);
+    }
+};
+
+bool ClearOfMesh(const btCollisionObject& convex, const ColliderProxy& mesh)
+{
+    ClearOfTriangles test;
+    test.convex = &convex;
+    test.meshPose = mesh.object.getWorldTransform();
+    test.margin = mesh.object.getCollisionShape()->getMargin();
+    btVector3 low, high;
+    convex.getCollisionShape()->getAabb(convex.getWorldTransform(), low, high);
+    const float reach = 2 * (ApartGapMeters + test.margin) + 0.05f;
+    btVector3 localLow, localHigh;
+    btTransformAabb(low, high, reach, test.meshPose.inverse(), localLow, localHigh);
+    mesh.mesh->cells->ProcessTriangles(test, localLow, localHigh);
+    return test.clear;
+}
+
 } // namespace
 
 namespace {
@@ -85,8 +117,11 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
     }
     TouchCollector touch;
     touch.other = &other.object;
-    world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object), const_cast<btCollisionObject*>(&other.object),
-                          touch);
+    const bool apart = other.mesh ? ClearOfMesh(trigger.object, other) : SurelyApart(trigger.object, other.object);
+    if (!apart) {
+        world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object),
+                              const_cast<btCollisionObject*>(&other.object), touch);
+    }
     answers.emplace(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
     return touch.touched;
 }
