@@ -102,16 +102,60 @@ bool SamePose(const btTransform& a, const btTransform& b)
 
 } // namespace
 
+std::size_t BulletWorld::PairAnswers::SlotOf(const PairKey& key, std::size_t mask)
+{
+    const auto part = [](ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; };
+    const std::uint64_t mixed = (part(key.trigger) * 0x9E3779B97F4A7C15ULL ^ part(key.other)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(mixed >> 32) & mask;
+}
+
+const BulletWorld::PairAnswer* BulletWorld::PairAnswers::Find(const PairKey& key) const
+{
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots[i] < 0) return nullptr;
+        const auto& entry = entries[static_cast<std::size_t>(slots[i])];
+        if (entry.first == key) return &entry.second;
+    }
+}
+
+void BulletWorld::PairAnswers::Add(const PairKey& key, const PairAnswer& answer)
+{
+    if (2 * (entries.size() + 1) > slots.size()) {
+        slots.assign(std::max<std::size_t>(64, 2 * slots.size()), -1);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            std::size_t i = SlotOf(entries[e].first, mask);
+            while (slots[i] >= 0) i = (i + 1) & mask;
+            slots[i] = static_cast<std::int32_t>(e);
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = SlotOf(key, mask);
+    for (; slots[i] >= 0; i = (i + 1) & mask) {
+        if (entries[static_cast<std::size_t>(slots[i])].first == key) return;
+    }
+    slots[i] = static_cast<std::int32_t>(entries.size());
+    entries.emplace_back(key, answer);
+}
+
+void BulletWorld::PairAnswers::Clear()
+{
+    entries.clear();
+    std::fill(slots.begin(), slots.end(), -1);
+}
+
 bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& other)
 {
     const PairKey key{trigger.collider->Id(), other.collider->Id()};
     const btTransform& triggerPose = trigger.object.getWorldTransform();
     const btTransform& otherPose = other.object.getWorldTransform();
-    if (const auto last = lastAnswers.find(key); last != lastAnswers.end()) {
-        const PairAnswer& a = last->second;
+    if (const PairAnswer* last = lastAnswers.Find(key)) {
+        const PairAnswer& a = *last;
         if (a.triggerShape == trigger.built && a.otherShape == other.built && SamePose(a.trigger, triggerPose) &&
             SamePose(a.other, otherPose)) {
-            answers.emplace(key, a);
+            answers.Add(key, a);
             return a.touched;
         }
     }
@@ -122,7 +166,7 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
         world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object),
                               const_cast<btCollisionObject*>(&other.object), touch);
     }
-    answers.emplace(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
+    answers.Add(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
     return touch.touched;
 }
 
@@ -177,8 +221,8 @@ void BulletWorld::TestTriggers()
             if (Touches(*trigger, *other)) addPair(*trigger->collider, *other->collider);
         }
     }
-    lastAnswers.swap(answers);
-    answers.clear();
+    lastAnswers.Swap(answers);
+    answers.Clear();
     std::sort(scratchPairs.begin(), scratchPairs.end());
     scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
 
