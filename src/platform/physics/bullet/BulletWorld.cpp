@@ -99,6 +99,7 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
             static_cast<int>(built->wallIndices.size() / 3), built->wallIndices.data(), static_cast<int>(3 * sizeof(int)),
             static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
         built->walls = std::make_unique<btBvhTriangleMeshShape>(built->wallArray.get(), true);
+        built->wallCells = std::make_unique<TriangleCells>(*built->walls);
     }
     return built;
 }

@@ -101,6 +101,7 @@ struct MeshShape {
     std::unique_ptr<TriangleCells> cells;              // over `shape`'s tree, for its box searches
     std::unique_ptr<btTriangleIndexVertexArray> wallArray;
     std::unique_ptr<btBvhTriangleMeshShape> walls;     // null when nothing is steep
+    std::unique_ptr<TriangleCells> wallCells;          // over `walls`' tree
     Vector3 scale;
 };
 

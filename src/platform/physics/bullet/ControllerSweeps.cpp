@@ -105,6 +105,10 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
             }
             continue;
         }
+        // Most sideways moves are nowhere near a wall: the cells tell that for a cell or two, where
+        // Bullet's cast walks the walls' tree.
+        const bool walls = p->mesh && object == &p->walls;
+        if (walls && !p->mesh->wallCells->MayMeetCast(*shape, from, to, object->getWorldTransform())) continue;
         btCollisionWorld::objectQuerySingle(shape, start, end, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result, 0);
     }

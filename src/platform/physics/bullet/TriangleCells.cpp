@@ -83,6 +83,32 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
     tree = bvh;
 }
 
+bool TriangleCells::AnyWithin(const btVector3& low, const btVector3& high) const
+{
+    struct Any final : btTriangleCallback {
+        bool found = false;
+        void processTriangle(btVector3*, int, int) override { found = true; }
+    } any;
+    ProcessTriangles(any, low, high);
+    return any.found;
+}
+
+bool TriangleCells::MayMeetCast(const btConvexShape& castShape, const btVector3& from, const btVector3& to,
+                                const btTransform& pose) const
+{
+    // As Bullet's cast sets up its walk, in the mesh's frame.
+    const btTransform toLocal = pose.inverse();
+    const btVector3 fromLocal = toLocal * from, endLocal = toLocal * to;
+    btVector3 boxLow, boxHigh;
+    castShape.getAabb(btTransform(toLocal.getBasis()), boxLow, boxHigh);
+    btVector3 low = fromLocal, high = fromLocal;
+    low.setMin(endLocal);
+    high.setMax(endLocal);
+    // Wider by more than the rounding of the two ways of working the box out.
+    const btVector3 rounding(0.01f, 0.01f, 0.01f);
+    return AnyWithin(low + boxLow - rounding, high + boxHigh + rounding);
+}
+
 void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const
 {
     if (!tree) {

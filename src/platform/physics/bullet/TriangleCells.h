@@ -20,6 +20,16 @@ public:
     // As shape.processAllTriangles(&callback, low, high): the box is in the mesh's own frame.
     void ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const;
 
+    // Whether that search would hand out any triangle at all.
+    bool AnyWithin(const btVector3& low, const btVector3& high) const;
+
+    // Whether Bullet's cast of `shape`, not turning, from `from` to `to` (world) against the mesh
+    // placed at `pose` may meet a triangle at all. Its walk of the tree reaches only the leaves whose
+    // boxes overlap the box of the segment widened by the shape's box, quantised as the tree's: where
+    // no leaf's box overlaps a slightly larger box, it reaches none and reports nothing.
+    bool MayMeetCast(const btConvexShape& shape, const btVector3& from, const btVector3& to,
+                     const btTransform& pose) const;
+
     // A search covering more cells than this goes to the tree, which is then the cheaper way.
     static constexpr int MaxCellsPerSearch = 16;
 

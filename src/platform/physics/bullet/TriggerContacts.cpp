@@ -42,11 +42,6 @@ struct TouchCollector final : btCollisionWorld::ContactResultCallback {
 
 namespace {
 
-struct AnyTriangle final : btTriangleCallback {
-    bool found = false;
-    void processTriangle(btVector3*, int, int) override { found = true; }
-};
-
 // Whether any triangle of a mesh may lie in a world box: the mesh's cells answer that far faster than
 // Bullet's convex-against-mesh test, which would build its machinery for every trigger over the
 // terrain, arrows high in the air included.
@@ -54,9 +49,7 @@ bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVe
 {
     btVector3 localLow, localHigh;
     btTransformAabb(low, high, 0, mesh.object.getWorldTransform().inverse(), localLow, localHigh);
-    AnyTriangle any;
-    mesh.mesh->cells->ProcessTriangles(any, localLow, localHigh);
-    return any.found;
+    return mesh.mesh->cells->AnyWithin(localLow, localHigh);
 }
 
 // Whether every triangle of a mesh near a convex object is surely apart from it (see ConvexApart.h),
