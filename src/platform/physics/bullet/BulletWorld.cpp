@@ -99,6 +99,7 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
             static_cast<int>(built->wallIndices.size() / 3), built->wallIndices.data(), static_cast<int>(3 * sizeof(int)),
             static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
         built->walls = std::make_unique<btBvhTriangleMeshShape>(built->wallArray.get(), true);
+        built->wallCells = std::make_unique<TriangleCells>(*built->walls);
     }
     return built;
 }
@@ -246,7 +247,7 @@ BulletWorld::~BulletWorld()
 void BulletWorld::DetachAll()
 {
     for (auto& body : bodies) {
-        if (body->inWorld) world.removeRigidBody(body->body.get());
+        RemoveBodyFromWorld(*body);
         body->rigidbody->velocity = BodyVelocity(*body);
         body->rigidbody->proxy = nullptr;
     }
@@ -558,7 +559,10 @@ void BulletWorld::RemoveBody(Rigidbody& rigidbody)
 
 void BulletWorld::RemoveBodyFromWorld(BodyProxy& b)
 {
-    if (b.inWorld) world.removeRigidBody(b.body.get());
+    if (b.inWorld) {
+        world.removeRigidBody(b.body.get());
+        --bodiesInWorld;
+    }
     b.inWorld = false;
 }
 
@@ -571,6 +575,7 @@ void BulletWorld::AddBodyToWorld(BodyProxy& b)
     }
     world.addRigidBody(b.body.get(), GroupBody, GroupStatic | GroupController | GroupBody);
     b.inWorld = true;
+    ++bodiesInWorld;
 }
 
 // Applies the component's settings and the current solid colliders to the Bullet body.
@@ -882,8 +887,10 @@ void BulletWorld::Step(float deltaSeconds)
 {
     SyncFromTransforms();
     FlushControllers();
-    // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step.
-    world.stepSimulation(deltaSeconds, 0, deltaSeconds);
+    // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step. Bullet's
+    // step moves rigid bodies alone; without one in its world it would only search its broadphase
+    // for pairs that every filter turns away (controllers, triggers and statics pair with bodies only).
+    if (bodiesInWorld > 0) world.stepSimulation(deltaSeconds, 0, deltaSeconds);
     StepLooseBodies(deltaSeconds);
     for (auto& body : bodies) {
         if (!body->kinematic && (body->loose || (body->inWorld && body->body->isActive()))) WriteBack(*body);

@@ -20,7 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -101,6 +101,7 @@ struct MeshShape {
     std::unique_ptr<TriangleCells> cells;              // over `shape`'s tree, for its box searches
     std::unique_ptr<btTriangleIndexVertexArray> wallArray;
     std::unique_ptr<btBvhTriangleMeshShape> walls;     // null when nothing is steep
+    std::unique_ptr<TriangleCells> wallCells;          // over `walls`' tree
     Vector3 scale;
 };
 
@@ -312,6 +313,7 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::vector<ColliderProxy*> triggers;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::size_t bodiesInWorld = 0;                  // of `bodies`, those in the dynamics world
     std::vector<ColliderProxy*> freshColliders;     // joined since the last sync
     std::vector<BodyProxy*> freshBodies;
 
@@ -333,19 +335,32 @@ private:
         ObjectId trigger, other;   // the colliders'
         bool operator==(const PairKey&) const = default;
     };
-    struct PairKeyHash {
-        std::size_t operator()(const PairKey& k) const
-        {
-            const auto part = [](ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; };
-            return std::hash<std::uint64_t>{}(part(k.trigger) * 0x9E3779B97F4A7C15ULL ^ part(k.other));
-        }
-    };
     struct PairAnswer {
         btTransform trigger, other;
         ShapeKey triggerShape, otherShape;
         bool touched;
     };
-    std::unordered_map<PairKey, PairAnswer, PairKeyHash> lastAnswers, answers;
+    // One pass's answers: a list with an open-addressed index over it, emptied without freeing, so
+    // that a pass allocates nothing once both have grown to the crowd (a node-based map allocated
+    // and freed one node per pair and pass).
+    class PairAnswers {
+    public:
+        const PairAnswer* Find(const PairKey& key) const;
+        void Add(const PairKey& key, const PairAnswer& answer);   // a pair already there keeps its answer
+        void Clear();
+        void Swap(PairAnswers& other) noexcept
+        {
+            entries.swap(other.entries);
+            slots.swap(other.slots);
+        }
+
+    private:
+        static std::size_t SlotOf(const PairKey& key, std::size_t mask);
+        std::vector<std::pair<PairKey, PairAnswer>> entries;
+        std::vector<std::int32_t> slots;   // -1: free, else an index into entries; a power of two in size,
+                                           // at least twice the entries
+    };
+    PairAnswers lastAnswers, answers;
 };
 
 template <class Visit>

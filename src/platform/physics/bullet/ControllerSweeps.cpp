@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/MeshCast.h"
 #include "platform/physics/bullet/SphereTriangleSweep.h"
 #include "platform/physics/bullet/UprightCapsule.h"
 #include "platform/physics/CharacterController.h"
@@ -103,6 +104,13 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
                 result.m_closestHitFraction = contact.fraction;
                 hit = {contact.fraction, contact.normal, contact.point, object, const_cast<ColliderProxy*>(p)};
             }
+            continue;
+        }
+        if (p->mesh) {
+            // Bullet's cast, with the mesh's cells for its walk of the tree, and without the
+            // triangles plainly clear of the capsule's way: most moves are nowhere near a wall.
+            const TriangleCells& cells = object == &p->walls ? *p->mesh->wallCells : *p->mesh->cells;
+            CastAgainstMesh(*shape, start, end, *object, cells, result);
             continue;
         }
         btCollisionWorld::objectQuerySingle(shape, start, end, object, object->getCollisionShape(),

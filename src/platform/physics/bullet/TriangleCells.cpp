@@ -83,32 +83,27 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
     tree = bvh;
 }
 
-void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const
+bool TriangleCells::AnyWithin(const btVector3& low, const btVector3& high) const
 {
-    if (!tree) {
-        shape->processAllTriangles(&callback, low, high);
-        return;
-    }
-    unsigned short qLow[3], qHigh[3];
-    tree->quantizeWithClamp(qLow, low, 0);
-    tree->quantizeWithClamp(qHigh, high, 1);
+    struct Any final : btTriangleCallback {
+        bool found = false;
+        void processTriangle(btVector3*, int, int) override { found = true; }
+    } any;
+    ProcessTriangles(any, low, high);
+    return any.found;
+}
+
+template <class Visit>
+bool TriangleCells::ForEachLeafIn(const unsigned short (&qLow)[3], const unsigned short (&qHigh)[3], Visit&& visit) const
+{
     const int x0 = CellX(qLow[0]), x1 = CellX(qHigh[0]), z0 = CellZ(qLow[2]), z1 = CellZ(qHigh[2]);
     const int cellCount = (x1 - x0 + 1) * (z1 - z0 + 1);
     // A box turned inside out still meets the leaves that straddle it in the tree's test.
-    if (x1 < x0 || z1 < z0 || cellCount > MaxCellsPerSearch) {
-        shape->processAllTriangles(&callback, low, high);
-        return;
-    }
-    const auto visit = [&](std::uint32_t index) {
-        const Leaf& leaf = leaves[index];
-        if (!testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high)) return;
-        btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};   // callbacks may write them
-        callback.processTriangle(corners, leaf.part, leaf.triangle);
-    };
+    if (x1 < x0 || z1 < z0 || cellCount > MaxCellsPerSearch) return false;
     if (cellCount == 1) {
         const std::size_t cell = static_cast<std::size_t>(z0 * cellsX + x0);
-        for (std::uint32_t m = cellStart[cell]; m < cellStart[cell + 1]; ++m) visit(members[m]);
-        return;
+        for (std::uint32_t m = cellStart[cell]; m < cellStart[cell + 1]; ++m) visit(leaves[members[m]]);
+        return true;
     }
     // A leaf filed in several of the cells is met in each: merge their ascending lists, once each.
     const std::uint32_t* next[MaxCellsPerSearch];
@@ -128,12 +123,79 @@ void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVecto
         for (int l = 0; l < lists; ++l) {
             if (next[l] != end[l] && (smallest < 0 || *next[l] < *next[smallest])) smallest = l;
         }
-        if (smallest < 0) return;
+        if (smallest < 0) return true;
         const std::uint32_t index = *next[smallest];
         for (int l = 0; l < lists; ++l) {
             if (next[l] != end[l] && *next[l] == index) ++next[l];
         }
-        visit(index);
+        visit(leaves[index]);
+    }
+}
+
+void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const
+{
+    if (!tree) {
+        shape->processAllTriangles(&callback, low, high);
+        return;
+    }
+    unsigned short qLow[3], qHigh[3];
+    tree->quantizeWithClamp(qLow, low, 0);
+    tree->quantizeWithClamp(qHigh, high, 1);
+    const bool filed = ForEachLeafIn(qLow, qHigh, [&](const Leaf& leaf) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high)) return;
+        btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};   // callbacks may write them
+        callback.processTriangle(corners, leaf.part, leaf.triangle);
+    });
+    if (!filed) shape->processAllTriangles(&callback, low, high);
+}
+
+void TriangleCells::ProcessCastTriangles(btTriangleCallback& callback, const btVector3& raySource,
+                                         const btVector3& rayTarget, const btVector3& aabbMin,
+                                         const btVector3& aabbMax) const
+{
+    if (!tree) {
+        const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(&callback, raySource, rayTarget, aabbMin, aabbMax);
+        return;
+    }
+    // The walk's own set-up, step for step, so that every test below comes out as the walk's; the
+    // ray's part only once a leaf's box passes, as most casts meet none.
+    btVector3 rayLow = raySource, rayHigh = raySource;
+    rayLow.setMin(rayTarget);
+    rayHigh.setMax(rayTarget);
+    rayLow += aabbMin;
+    rayHigh += aabbMax;
+    unsigned short qLow[3], qHigh[3];
+    tree->quantizeWithClamp(qLow, rayLow, 0);
+    tree->quantizeWithClamp(qHigh, rayHigh, 1);
+    bool rayReady = false;
+    btVector3 direction;
+    btScalar lambdaMax = 0;
+    unsigned int sign[3] = {0, 0, 0};
+    const auto prepareRay = [&] {
+        direction = rayTarget - raySource;
+        direction.safeNormalize();
+        lambdaMax = direction.dot(rayTarget - raySource);
+        direction[0] = direction[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[0];
+        direction[1] = direction[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[1];
+        direction[2] = direction[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[2];
+        for (int axis = 0; axis < 3; ++axis) sign[axis] = direction[axis] < 0.0;
+        rayReady = true;
+    };
+    // The walk reaches a leaf when its box and the ray's test pass there; they pass at every node
+    // above it then too, as each node's box holds its children's.
+    const bool filed = ForEachLeafIn(qLow, qHigh, [&](const Leaf& leaf) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high)) return;
+        if (!rayReady) prepareRay();
+        btVector3 bounds[2] = {tree->unQuantize(leaf.low), tree->unQuantize(leaf.high)};
+        bounds[0] -= aabbMax;
+        bounds[1] -= aabbMin;
+        btScalar param = 1.0;
+        if (!btRayAabb2(raySource, direction, sign, bounds, param, 0.0f, lambdaMax)) return;
+        btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};
+        callback.processTriangle(corners, leaf.part, leaf.triangle);
+    });
+    if (!filed) {
+        const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(&callback, raySource, rayTarget, aabbMin, aabbMax);
     }
 }
 

@@ -20,10 +20,24 @@ public:
     // As shape.processAllTriangles(&callback, low, high): the box is in the mesh's own frame.
     void ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const;
 
+    // Whether that search would hand out any triangle at all.
+    bool AnyWithin(const btVector3& low, const btVector3& high) const;
+
+    // As shape.performConvexcast(&callback, raySource, rayTarget, aabbMin, aabbMax), the walk of a
+    // convex cast (mesh frame): the triangles whose leaves the walk would reach, in its order, found
+    // by the same box test and the same ray test against the same widened boxes.
+    void ProcessCastTriangles(btTriangleCallback& callback, const btVector3& raySource, const btVector3& rayTarget,
+                              const btVector3& aabbMin, const btVector3& aabbMax) const;
+
     // A search covering more cells than this goes to the tree, which is then the cheaper way.
     static constexpr int MaxCellsPerSearch = 16;
 
 private:
+    // The leaves filed in the cells that the quantised box covers, in the tree's order, each once;
+    // false when the box covers too many cells (or is inside out) and the tree must be asked.
+    template <class Visit>
+    bool ForEachLeafIn(const unsigned short (&qLow)[3], const unsigned short (&qHigh)[3], Visit&& visit) const;
+
     struct Leaf {
         btVector3 corners[3];            // as the tree's search hands them out
         unsigned short low[3], high[3];  // the leaf's quantised box

@@ -6,6 +6,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include "platform/physics/bullet/BulletWorld.h"
+#include "platform/physics/bullet/ConvexApart.h"
 #include "platform/physics/Collider.h"
 
 namespace gw::detail {
@@ -41,11 +42,6 @@ struct TouchCollector final : btCollisionWorld::ContactResultCallback {
 
 namespace {
 
-struct AnyTriangle final : btTriangleCallback {
-    bool found = false;
-    void processTriangle(btVector3*, int, int) override { found = true; }
-};
-
 // Whether any triangle of a mesh may lie in a world box: the mesh's cells answer that far faster than
 // Bullet's convex-against-mesh test, which would build its machinery for every trigger over the
 // terrain, arrows high in the air included.
@@ -53,9 +49,38 @@ bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVe
 {
     btVector3 localLow, localHigh;
     btTransformAabb(low, high, 0, mesh.object.getWorldTransform().inverse(), localLow, localHigh);
-    AnyTriangle any;
-    mesh.mesh->cells->ProcessTriangles(any, localLow, localHigh);
-    return any.found;
+    return mesh.mesh->cells->AnyWithin(localLow, localHigh);
+}
+
+// Whether every triangle of a mesh near a convex object is surely apart from it (see ConvexApart.h),
+// which Bullet's test of the pair, triangle by triangle, would find too. Triangles farther from its
+// box than the search reaches are apart along an axis of the world already.
+struct ClearOfTriangles final : btTriangleCallback {
+    const btCollisionObject* convex = nullptr;
+    btTransform meshPose;
+    float margin = 0;
+    bool clear = true;
+    void processTriangle(btVector3* triangle, int, int) override
+    {
+        if (!clear) return;
+        const btVector3 corners[3] = {meshPose * triangle[0], meshPose * triangle[1], meshPose * triangle[2]};
+        clear = SurelyApartFromTriangle(*convex, corners, margin);
+    }
+};
+
+bool ClearOfMesh(const btCollisionObject& convex, const ColliderProxy& mesh)
+{
+    ClearOfTriangles test;
+    test.convex = &convex;
+    test.meshPose = mesh.object.getWorldTransform();
+    test.margin = mesh.object.getCollisionShape()->getMargin();
+    btVector3 low, high;
+    convex.getCollisionShape()->getAabb(convex.getWorldTransform(), low, high);
+    const float reach = 2 * (ApartGapMeters + test.margin) + 0.05f;
+    btVector3 localLow, localHigh;
+    btTransformAabb(low, high, reach, test.meshPose.inverse(), localLow, localHigh);
+    mesh.mesh->cells->ProcessTriangles(test, localLow, localHigh);
+    return test.clear;
 }
 
 } // namespace
@@ -70,24 +95,71 @@ bool SamePose(const btTransform& a, const btTransform& b)
 
 } // namespace
 
+std::size_t BulletWorld::PairAnswers::SlotOf(const PairKey& key, std::size_t mask)
+{
+    const auto part = [](ObjectId id) { return (std::uint64_t{id.slot} << 32) | id.generation; };
+    const std::uint64_t mixed = (part(key.trigger) * 0x9E3779B97F4A7C15ULL ^ part(key.other)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(mixed >> 32) & mask;
+}
+
+const BulletWorld::PairAnswer* BulletWorld::PairAnswers::Find(const PairKey& key) const
+{
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        if (slots[i] < 0) return nullptr;
+        const auto& entry = entries[static_cast<std::size_t>(slots[i])];
+        if (entry.first == key) return &entry.second;
+    }
+}
+
+void BulletWorld::PairAnswers::Add(const PairKey& key, const PairAnswer& answer)
+{
+    if (2 * (entries.size() + 1) > slots.size()) {
+        slots.assign(std::max<std::size_t>(64, 2 * slots.size()), -1);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            std::size_t i = SlotOf(entries[e].first, mask);
+            while (slots[i] >= 0) i = (i + 1) & mask;
+            slots[i] = static_cast<std::int32_t>(e);
+        }
+    }
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = SlotOf(key, mask);
+    for (; slots[i] >= 0; i = (i + 1) & mask) {
+        if (entries[static_cast<std::size_t>(slots[i])].first == key) return;
+    }
+    slots[i] = static_cast<std::int32_t>(entries.size());
+    entries.emplace_back(key, answer);
+}
+
+void BulletWorld::PairAnswers::Clear()
+{
+    entries.clear();
+    std::fill(slots.begin(), slots.end(), -1);
+}
+
 bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& other)
 {
     const PairKey key{trigger.collider->Id(), other.collider->Id()};
     const btTransform& triggerPose = trigger.object.getWorldTransform();
     const btTransform& otherPose = other.object.getWorldTransform();
-    if (const auto last = lastAnswers.find(key); last != lastAnswers.end()) {
-        const PairAnswer& a = last->second;
+    if (const PairAnswer* last = lastAnswers.Find(key)) {
+        const PairAnswer& a = *last;
         if (a.triggerShape == trigger.built && a.otherShape == other.built && SamePose(a.trigger, triggerPose) &&
             SamePose(a.other, otherPose)) {
-            answers.emplace(key, a);
+            answers.Add(key, a);
             return a.touched;
         }
     }
     TouchCollector touch;
     touch.other = &other.object;
-    world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object), const_cast<btCollisionObject*>(&other.object),
-                          touch);
-    answers.emplace(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
+    const bool apart = other.mesh ? ClearOfMesh(trigger.object, other) : SurelyApart(trigger.object, other.object);
+    if (!apart) {
+        world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object),
+                              const_cast<btCollisionObject*>(&other.object), touch);
+    }
+    answers.Add(key, PairAnswer{triggerPose, otherPose, trigger.built, other.built, touch.touched});
     return touch.touched;
 }
 
@@ -142,8 +214,8 @@ void BulletWorld::TestTriggers()
             if (Touches(*trigger, *other)) addPair(*trigger->collider, *other->collider);
         }
     }
-    lastAnswers.swap(answers);
-    answers.clear();
+    lastAnswers.Swap(answers);
+    answers.Clear();
     std::sort(scratchPairs.begin(), scratchPairs.end());
     scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
 

@@ -1,0 +1,26 @@
+#pragma once
+// A cheap proof that two convex collision objects do not touch: an axis on which their shadows lie
+// more than a gap apart. Bullet's exact contact test (GJK, iterative) costs a hundred times more, and
+// the trigger pass asks it about every pair whose boxes overlap, most of which never touch: an arrow
+// closing in on a unit, a unit walking past a tower's spot. Where this finds such an axis, Bullet's
+// test finds the shapes apart too, as the gap is far wider than the error of its distance. Internal to
+// the physics sources (Bullet's types).
+
+#include <btBulletCollisionCommon.h>
+
+namespace gw::detail {
+
+// Gap that makes two shapes apart beyond doubt.
+constexpr float ApartGapMeters = 0.01f;
+
+// True when the boxes, spheres and capsules (any axis) of the two objects, as their world poses
+// place them, are more than `gapMeters` apart along one of the axes of the world, of either box,
+// or between their centres. False when they may touch, and for any other shape.
+bool SurelyApart(const btCollisionObject& a, const btCollisionObject& b, float gapMeters = ApartGapMeters);
+
+// The same for a convex object and one triangle (world corners) thickened by `marginMeters` on
+// both faces, along the axes above and the triangle's normal.
+bool SurelyApartFromTriangle(const btCollisionObject& convex, const btVector3 (&corners)[3], float marginMeters,
+                             float gapMeters = ApartGapMeters);
+
+} // namespace gw::detail
