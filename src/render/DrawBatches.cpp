@@ -79,10 +79,12 @@ void DrawBatches::SignStationary()
 void DrawBatches::AddBlob(const BlobShadow& blob, const Matrix4x4& toWorld)
 {
     const Vector3 feet = toWorld.MultiplyPoint3x4(Vector3::Zero());
+    const float radius = blob.radius * toWorld.MultiplyVector(Vector3::Right()).Magnitude();
+    const float height = blob.height * toWorld.MultiplyVector(Vector3::Up()).Magnitude();
     // The figure itself, as far up as it stands: its shadow falls from there.
-    const Vector3 corner{blob.radiusMeters, 0, blob.radiusMeters};
-    if (!view->MayContain(Bounds::FromMinMax(feet - corner, feet + corner + Vector3{0, blob.heightMeters, 0}))) return;
-    blobs.push_back({feet, blob.radiusMeters, blob.heightMeters});
+    const Vector3 corner{radius, 0, radius};
+    if (!view->MayContain(Bounds::FromMinMax(feet - corner, feet + corner + Vector3{0, height, 0}))) return;
+    blobs.push_back({feet, radius, height});
 }
 
 void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed)

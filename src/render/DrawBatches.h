@@ -51,7 +51,7 @@ struct DrawBatch {
     bool Transparent() const { return material->transparent || material->water; }
 };
 
-// A BlobShadow as drawn this frame: at `feet`, in world metres.
+// A BlobShadow as drawn this frame: at `feet`, its sizes in world metres.
 struct GroundBlob {
     Vector3 feet;
     float radius = 0;

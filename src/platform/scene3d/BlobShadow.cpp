@@ -11,10 +11,10 @@ namespace gw {
 
 namespace {
 
-// Under a high sun a figure's shadow is about as large as its body seen from above; arms, weapons
-// and a horse's head reach beyond that only in thin parts.
+// Under a high sun a figure's shadow is about as large as its body seen from above; arms and
+// weapons reach beyond that only in thin parts.
 constexpr float BodyShare = 0.8f;
-constexpr float SmallestMeters = 0.25f;
+constexpr float Smallest = 0.25f;
 
 void Reach(const GameObject& object, const Matrix4x4& toFigure, Bounds& footprint)
 {
@@ -44,11 +44,12 @@ BlobShadow& BlobShadow::FitTo(GameObject& figure)
     Bounds footprint;
     Reach(figure, Matrix4x4::Identity(), footprint);
     if (footprint.IsEmpty()) return *blob;
-    // Centred on the feet, so as wide as the farther side reaches.
-    const float reach = std::max({std::fabs(footprint.min.x), std::fabs(footprint.max.x), std::fabs(footprint.min.z),
-                                  std::fabs(footprint.max.z)});
-    blob->radiusMeters = std::max(reach * BodyShare, SmallestMeters);
-    blob->heightMeters = std::max(footprint.max.y, 0.0f);
+    // Centred on the feet, so as far as the farther side reaches; of the two axes the shorter,
+    // as a spear or a horse's length reaches far along one of them only.
+    const float across = std::max(std::fabs(footprint.min.x), std::fabs(footprint.max.x));
+    const float along = std::max(std::fabs(footprint.min.z), std::fabs(footprint.max.z));
+    blob->radius = std::max(std::min(across, along) * BodyShare, Smallest);
+    blob->height = std::max(footprint.max.y, 0.0f);
     return *blob;
 }
 
