@@ -17,6 +17,7 @@
 #include "powers/Gate.h"
 #include "powers/HandClick.h"
 #include "powers/PlaneFloor.h"
+#include "sim/GroundReach.h"
 #include "sim/HeadlessWorld.h"
 #include "sim/PanelAnswers.h"
 #include "sim/PlayerView.h"
@@ -41,11 +42,6 @@ int GoldShown(const CanvasUI& ui)
 int Price(int kind)
 {
     return CanvasUI::GoldCost[static_cast<std::size_t>(kind)];
-}
-
-float HorizontalDistance(Vector3 a, Vector3 b)
-{
-    return std::hypot(a.x - b.x, a.z - b.z);
 }
 
 } // namespace
@@ -113,9 +109,15 @@ bool BasicPlayer::Buy(PlayerView& view)
     const int gold = GoldShown(ui);
 
     // What stands where: archers up on the towers and the gate, warriors on the ground.
+    archersNow.clear();
+    for (const Ref<Warrior>& unit : ui.listWarrior) {
+        const Warrior* w = unit.Get();
+        if (w && w->IsArcher()) archersNow.push_back(w->transform().Position());
+    }
     const Post* freePost = nullptr;
     for (const Post& post : posts) {
-        if (static_cast<int>(ArchersOn(view, post).size()) < post.capacity) {
+        const auto holds = [&](Vector3 archer) { return post.Holds(archer); };
+        if (std::count_if(archersNow.begin(), archersNow.end(), holds) < post.capacity) {
             freePost = &post;
             break;
         }
@@ -160,9 +162,14 @@ bool BasicPlayer::OrcsNear(const PlayerView& view, float meters) const
     if (!gate) return true;
     const Vector3 at = gate->transform().Position();
     for (const Ref<EnemyWarrior>& orc : view.Ui().listEnemyWarrior) {
-        if (orc && HorizontalDistance(orc->transform().Position(), at) <= meters) return true;
+        if (orc && WithinHorizontally(orc->transform().Position(), at, meters)) return true;
     }
     return false;
+}
+
+bool BasicPlayer::Post::Holds(Vector3 archer) const
+{
+    return archer.y >= minHeightMeters && WithinHorizontally(archer, centre, radiusMeters);
 }
 
 std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& post) const
@@ -172,7 +179,7 @@ std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& 
         const Warrior* w = unit.Get();
         if (!w || !w->IsArcher()) continue;
         const Vector3 p = w->transform().Position();
-        if (p.y >= post.minHeightMeters && HorizontalDistance(p, post.centre) <= post.radiusMeters) archers.push_back(p);
+        if (post.Holds(p)) archers.push_back(p);
     }
     return archers;
 }
@@ -203,7 +210,7 @@ const BasicPlayer::Spot* BasicPlayer::FreeGround(const PlayerView& view)
         const Spot& spot = spots[(nextGround + tried) % spots.size()];
         bool taken = false;
         for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
-            if (unit && HorizontalDistance(unit->transform().Position(), spot.world) < 1.5f) taken = true;
+            if (unit && WithinHorizontally(unit->transform().Position(), spot.world, 1.5f, false)) taken = true;
         }
         if (taken || !view.ReachesField(spot.screen)) continue;
         nextGround = (nextGround + tried + 1) % spots.size();

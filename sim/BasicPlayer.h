@@ -57,6 +57,8 @@ private:
         float minHeightMeters = 0;
         int capacity = 0;
         std::vector<Spot> taps;   // points over the post that a tap reaches
+
+        bool Holds(Vector3 archer) const;
     };
 
     // Each returns true when it used this turn's tap.
@@ -94,6 +96,7 @@ private:
     std::vector<Post> posts;               // towers first, then the gate
     std::vector<Spot> ground;              // best first
     std::size_t nextGround = 0;
+    std::vector<Vector3> archersNow;       // where the archers stand, gathered once a turn
 };
 
 } // namespace gw::sim

@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "links/LinkConfig.h"
+#include "units/UnitHealthBars.h"
 
 namespace gw::sim {
 
@@ -19,7 +20,11 @@ HeadlessWorld::HeadlessWorld(const std::filesystem::path& dataFolder)
 
 bool HeadlessWorld::Build(const std::filesystem::path& contentFolder, std::string& error)
 {
-    return BuildGameScene(scene, contentFolder.string(), error);
+    if (!BuildGameScene(scene, contentFolder.string(), error)) return false;
+    // The bars are screen geometry and nothing here draws: their behaviour stays off, whatever the
+    // settings say about the object they are on.
+    if (UnitHealthBars* bars = scene.FindObjectOfType<UnitHealthBars>(true)) bars->SetEnabled(false);
+    return true;
 }
 
 } // namespace gw::sim

@@ -1,7 +1,7 @@
 #pragma once
 // The World of the game's scene without a window: a virtual clock, silent audio, system services
-// that touch nothing on the machine, and clips that run without writing their poses, since
-// nothing draws. The headless runner plays whole battles on it and the tests build the game's
+// that touch nothing on the machine, and clips that run without writing their poses and no unit
+// health bars, since nothing draws. The headless runner plays whole battles on it and the tests build the game's
 // scene on it.
 
 #include <filesystem>

@@ -16,7 +16,10 @@ void OrcWatch::Observe(const CanvasUI& ui, double nowSeconds)
         if (!unit) continue;
         roster.push_back(orc);
         const Vector3 at = unit->transform().Position();
-        auto [it, added] = tracks.try_emplace(orc, Track{unit->gameObject().name, at, at, nowSeconds, nowSeconds});
+        // Looked up before a track is made: a new one copies the orc's name.
+        auto it = tracks.find(orc);
+        const bool added = it == tracks.end();
+        if (added) it = tracks.emplace(orc, Track{unit->gameObject().name, at, at, nowSeconds, nowSeconds}).first;
         Track& track = it->second;
         track.position = at;
         track.lastSeenSeconds = nowSeconds;

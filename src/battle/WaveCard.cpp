@@ -1,5 +1,7 @@
 #include "battle/WaveCard.h"
 
+#include <algorithm>
+
 #include "battle/CanvasUI.h"
 #include "platform/canvas/Text.h"
 #include "platform/core/GameObject.h"
@@ -35,6 +37,14 @@ void WaveCard::Update(float)
     const CanvasUI* ui = canvasUI.Get();
     Text* card = text.Get();
     if (!ui || !card) return;
+    aliveNow.clear();
+    for (const Ref<EnemyWarrior>& ref : ui->listEnemyWarrior) {
+        if (ref.Get()) aliveNow.push_back(ref.Id());
+    }
+    if (ui->wavesSent == madeFromWaves && ui->enemyGold == madeFromEnemyGold && aliveNow == madeFromAlive) {
+        if (card->text != madeLine) card->text = madeLine;
+        return;
+    }
     const std::size_t kinds = ui->listFirstEnemyWarrior.size();
 
     // A new battle counts its waves from 0 again.
@@ -50,23 +60,26 @@ void WaveCard::Update(float)
         sent.assign(kinds, 0);
     }
     std::vector<int> alive(kinds, 0);
-    std::set<Ref<EnemyWarrior>> now;
+    knownNow.clear();
     for (const Ref<EnemyWarrior>& ref : ui->listEnemyWarrior) {
         const EnemyWarrior* orc = ref.Get();
         if (!orc) continue;
         const int kind = KindOf(*orc);
         if (kind < 0) continue;
         ++alive[static_cast<std::size_t>(kind)];
-        if (newWave && !known.contains(ref)) ++sent[static_cast<std::size_t>(kind)];
-        now.insert(ref);
+        if (newWave && !std::binary_search(known.begin(), known.end(), ref.Id())) ++sent[static_cast<std::size_t>(kind)];
+        knownNow.push_back(ref.Id());
     }
-    known.swap(now);
+    std::sort(knownNow.begin(), knownNow.end());
+    known.swap(knownNow);
 
     const std::string waveLine =
         wave == 0 ? "No wave yet" : "Wave " + std::to_string(wave) + ": " + CountsLine(sent, "nothing bought");
-    const std::string line = waveLine + "\nAlive: " + CountsLine(alive, "none") +
-                             "\nEnemy gold: " + std::to_string(ui->enemyGold);
-    if (card->text != line) card->text = line;
+    madeLine = waveLine + "\nAlive: " + CountsLine(alive, "none") + "\nEnemy gold: " + std::to_string(ui->enemyGold);
+    madeFromWaves = ui->wavesSent;
+    madeFromEnemyGold = ui->enemyGold;
+    madeFromAlive.swap(aliveNow);
+    if (card->text != madeLine) card->text = madeLine;
 }
 
 } // namespace gw

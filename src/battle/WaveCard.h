@@ -7,11 +7,11 @@
 // An orc's kind is the index of the enemy template it was cloned from (the clone keeps the
 // template's name); `kindNames` names them by that index, in the singular.
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 
 namespace gw {
@@ -40,7 +40,16 @@ private:
 
     int wave = 0;                          // the wave whose purchases `sent` holds
     std::vector<int> sent;                 // by kind
-    std::set<Ref<EnemyWarrior>> known;     // orcs seen before this frame
+    std::vector<ObjectId> known;           // orcs of a known kind seen before this frame, sorted
+
+    // What the lines were last made from. An orc keeps the kind it was cloned as, so the lines
+    // change only when the living roster, the count of waves or the enemy gold does.
+    std::vector<ObjectId> madeFromAlive;   // the roster's living orcs, in roster order
+    int madeFromWaves = -1;                // none yet
+    int madeFromEnemyGold = 0;
+    std::string madeLine;
+    std::vector<ObjectId> aliveNow;        // scratch of every frame, kept for its capacity
+    std::vector<ObjectId> knownNow;
 };
 
 } // namespace gw

@@ -252,6 +252,7 @@ void Terrain::AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::share
                 }
             }
             chunk->RecalculateBounds();
+            chunk->ReleaseSpareCapacity();
             GameObject& piece = scene().CreateObject(ChunkPrefix + chunk->name, &self);
             piece.layer = self.layer;
             auto& renderer = piece.AddComponent<MeshRenderer>();

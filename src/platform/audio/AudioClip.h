@@ -1,13 +1,21 @@
 #pragma once
-// A sound held in memory as interleaved PCM, in the format it was made or loaded in. Conversion to
-// the sound card's format happens in the audio device on first play, so clips load the same
-// without a device (headless runner, tests). Immutable and shared by every source that plays it.
+// A sound as interleaved PCM, in the format it was made or loaded in. Conversion to the sound
+// card's format happens in the audio device, so clips load the same without a device (headless
+// runner, tests). Immutable and shared by every source that plays it.
+//
+// A long WAV file of plain 16-bit or float samples (music) is not read into memory: the clip keeps
+// where its samples lie in the file and a device reads them as it plays (AudioClipReader). The
+// headless runner, which only needs a clip's length, then never holds them at all. Such a clip
+// reads the file again on every play; a file changed since (an update of the game while it runs)
+// is refused then rather than played from the wrong place.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct stat;
 
 namespace gw {
 
@@ -23,7 +31,10 @@ public:
                                                         int channels, int frequencyHz);
     // A WAV file read through SDL. 16-bit and float data are kept as they are; other sample types
     // become float. nullptr on failure, with `error` a one-line message that starts with `path`.
+    // Plain 16-bit or float WAV samples of at least InFileBytes stay in the file (InFile()).
     static std::shared_ptr<const AudioClip> LoadWav(const std::string& path, std::string& error);
+
+    static constexpr std::size_t InFileBytes = std::size_t{1} << 20;
 
     const std::string& Name() const { return name; }
     SampleFormat Format() const { return format; }
@@ -31,17 +42,38 @@ public:
     int FrequencyHz() const { return frequencyHz; }
     std::size_t FrameCount() const;                 // samples per channel
     double LengthSeconds() const { return static_cast<double>(FrameCount()) / frequencyHz; }
-    // Raw interleaved samples in the host's byte order.
-    const std::uint8_t* Bytes() const { return bytes.data(); }
-    std::size_t ByteCount() const { return bytes.size(); }
+    std::size_t FrameBytes() const;                 // one sample per channel
+    // Raw interleaved samples in the host's byte order; null for a clip kept in its file.
+    const std::uint8_t* Bytes() const { return inFile ? nullptr : bytes.data(); }
+    std::size_t ByteCount() const { return inFile ? fileByteCount : bytes.size(); }
+    // Where the samples of a clip kept in its file lie: ByteCount() bytes from FileOffset().
+    bool InFile() const { return inFile; }
+    const std::string& FilePath() const { return filePath; }
+    std::uint64_t FileOffset() const { return fileOffset; }
+    // The file's size and modification time when it was loaded, to tell it is still that file.
+    struct FileStamp {
+        std::uint64_t bytes = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    const FileStamp& Stamp() const { return fileStamp; }
+    static FileStamp StampOf(const struct stat& info);
 
 private:
     AudioClip() = default;
+    // Null when `byteCount` holds fewer than InFileBytes of whole frames.
+    static std::shared_ptr<AudioClip> InFileClip(const std::string& path, SampleFormat format, int channels,
+                                                 int frequencyHz, std::uint64_t offset, std::uint64_t byteCount);
     std::string name;
     SampleFormat format = SampleFormat::Int16;
     int channels = 1;
     int frequencyHz = 44100;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes;   // empty when in the file
+    bool inFile = false;
+    std::string filePath;
+    std::uint64_t fileOffset = 0;
+    std::size_t fileByteCount = 0;     // whole frames
+    FileStamp fileStamp;
 };
 
 } // namespace gw

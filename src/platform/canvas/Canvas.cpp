@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <typeinfo>
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Graphic.h"
@@ -21,25 +23,65 @@ struct Branch {
     bool dimmed = false;
 };
 
+// The state of the groups above `node` and of its own. Components are looked at in place: the
+// pointer's hit tests walk the whole canvas for every press and every scripted look at the screen.
+Branch Enter(const GameObject& node, Branch branch, bool withDimming)
+{
+    const auto& components = node.Components();
+    for (const auto& component : components) {
+        if (typeid(*component) != typeid(CanvasGroup) || component->IsDestroyed()) continue;
+        const auto& group = static_cast<const CanvasGroup&>(*component);
+        if (!group.IsActiveAndEnabled()) continue;
+        branch.alpha *= group.Alpha();
+        branch.blocksRaycasts = branch.blocksRaycasts && group.blocksRaycasts;
+    }
+    if (withDimming) {
+        for (const auto& component : components) {
+            const auto* handler = dynamic_cast<const PointerHandler*>(component.get());
+            if (handler && component->IsActiveAndEnabled() && handler->DrawsDimmed()) branch.dimmed = true;
+        }
+    }
+    return branch;
+}
+
+Graphic* AsGraphic(const std::unique_ptr<Component>& component)
+{
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    return graphic && !component->IsDestroyed() ? graphic : nullptr;
+}
+
 // Depth first in drawing order over active objects; `visit` sees each graphic with the state of
 // the groups above it, its own object's groups included.
 template <class Visit>
 void WalkGraphics(const GameObject& node, Branch branch, Visit& visit)
 {
     if (!node.ActiveInHierarchy()) return;
-    for (const CanvasGroup* group : node.GetComponents<CanvasGroup>()) {
-        if (!group->IsActiveAndEnabled()) continue;
-        branch.alpha *= group->Alpha();
-        branch.blocksRaycasts = branch.blocksRaycasts && group->blocksRaycasts;
-    }
+    branch = Enter(node, branch, true);
     for (const auto& component : node.Components()) {
-        const auto* handler = dynamic_cast<const PointerHandler*>(component.get());
-        if (handler && component->IsActiveAndEnabled() && handler->DrawsDimmed()) branch.dimmed = true;
-    }
-    for (Graphic* graphic : node.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled() && graphic->Rectangle()) visit(*graphic, branch);
+        Graphic* graphic = AsGraphic(component);
+        if (graphic && graphic->IsActiveAndEnabled() && graphic->Rectangle()) visit(*graphic, branch);
     }
     for (std::size_t i = 0; i < node.ChildCount(); ++i) WalkGraphics(*node.Child(i), branch, visit);
+}
+
+// The walk above backwards, stopping at the first raycast target that holds the point: the last
+// such target in drawing order. A branch that lets presses through holds no target at all.
+Graphic* TopmostTargetAt(const GameObject& node, Branch branch, Vector2 screenPoint)
+{
+    if (!node.ActiveInHierarchy()) return nullptr;
+    branch = Enter(node, branch, false);
+    if (!branch.blocksRaycasts) return nullptr;
+    for (std::size_t i = node.ChildCount(); i-- > 0;) {
+        if (Graphic* hit = TopmostTargetAt(*node.Child(i), branch, screenPoint)) return hit;
+    }
+    const auto& components = node.Components();
+    for (auto it = components.rbegin(); it != components.rend(); ++it) {
+        Graphic* graphic = AsGraphic(*it);
+        if (!graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled()) continue;
+        const RectTransform* rect = graphic->Rectangle();
+        if (rect && RectangleContainsScreenPoint(*rect, screenPoint)) return graphic;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -111,15 +153,8 @@ std::vector<Canvas::DrawItem> Canvas::DrawList() const
 
 GameObject* Canvas::Raycast(Vector2 screenPoint) const
 {
-    std::vector<Graphic*> targets;
-    auto collect = [&](Graphic& graphic, const Branch& branch) {
-        if (graphic.raycastTarget && branch.blocksRaycasts) targets.push_back(&graphic);
-    };
-    WalkGraphics(gameObject(), Branch{}, collect);
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-        if (RectangleContainsScreenPoint(*(*it)->Rectangle(), screenPoint)) return &(*it)->gameObject();
-    }
-    return nullptr;
+    Graphic* hit = TopmostTargetAt(gameObject(), Branch{}, screenPoint);
+    return hit ? &hit->gameObject() : nullptr;
 }
 
 void Canvas::OnBecameActive()

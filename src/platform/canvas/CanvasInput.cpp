@@ -52,7 +52,11 @@ bool CanvasInput::HasPressTarget() const
 
 PointerEvent CanvasInput::MakeEvent(Vector2 position) const
 {
-    const Target now = HitTest(position);
+    return MakeEvent(position, HitTest(position));
+}
+
+PointerEvent CanvasInput::MakeEvent(Vector2 position, const Target& now) const
+{
     PointerEvent event;
     event.position = position;
     event.delta = position - lastPosition;
@@ -90,7 +94,8 @@ void CanvasInput::Press(Vector2 position)
     pressedObject = target.object;
     pressPosition = position;
     lastPosition = position;
-    if (PointerHandler* handler = LiveTarget()) handler->OnPointerDown(MakeEvent(position));
+    // Nothing has run since the hit test: the event is made from the same one.
+    if (PointerHandler* handler = LiveTarget()) handler->OnPointerDown(MakeEvent(position, target));
 }
 
 void CanvasInput::Drag(Vector2 position)

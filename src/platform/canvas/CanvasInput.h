@@ -48,6 +48,8 @@ private:
     void Release(Vector2 position);
     void Drag(Vector2 position);
     PointerEvent MakeEvent(Vector2 position) const;
+    // `now`: HitTest(position) as the scene stands.
+    PointerEvent MakeEvent(Vector2 position, const Target& now) const;
     PointerHandler* LiveTarget() const;
 
     Scene& scene;

@@ -21,21 +21,34 @@ RegularFileResult Refused(RegularFileStatus status, std::string reason)
 
 } // namespace
 
-RegularFileResult ReadRegularFile(const std::string& path, std::size_t maxBytes)
+int OpenRegularFile(const std::string& path, RegularFileResult& refusal)
 {
     // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting for one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int code = errno;
         // A socket, or a device without its driver, cannot be opened at all.
-        if (code == ENXIO) return Refused(RegularFileStatus::NotRegular, "not a regular file");
-        return Refused(code == ENOENT ? RegularFileStatus::Missing : RegularFileStatus::Failed, std::strerror(code));
+        if (code == ENXIO) {
+            refusal = Refused(RegularFileStatus::NotRegular, "not a regular file");
+        } else {
+            refusal = Refused(code == ENOENT ? RegularFileStatus::Missing : RegularFileStatus::Failed, std::strerror(code));
+        }
+        return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Refused(RegularFileStatus::NotRegular, "not a regular file");
+        refusal = Refused(RegularFileStatus::NotRegular, "not a regular file");
+        return -1;
     }
+    return fd;
+}
+
+RegularFileResult ReadRegularFile(const std::string& path, std::size_t maxBytes)
+{
+    RegularFileResult refusal;
+    const int fd = OpenRegularFile(path, refusal);
+    if (fd < 0) return refusal;
 
     RegularFileResult result;
     char chunk[16 * 1024];

@@ -21,4 +21,8 @@ struct RegularFileResult {
 RegularFileResult ReadRegularFile(const std::string& path,
                                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The same checks for a file read a piece at a time: a file descriptor open for reading (the
+// caller closes it), or -1 with `refusal` saying why as ReadRegularFile would.
+int OpenRegularFile(const std::string& path, RegularFileResult& refusal);
+
 } // namespace gw

@@ -2,9 +2,14 @@
 // The services a scene's components reach (physics, audio, input, canvas, system services ...),
 // looked up by type. The registry does not own them: whoever builds the scene keeps them alive
 // for the scene's whole life and destroys the scene first.
+//
+// Components look services up in their hottest paths (every controller move asks for the
+// physics world), so a type maps to a small slot number fixed on its first use instead of a hash
+// of its type's name on every call.
 
-#include <typeindex>
-#include <unordered_map>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
 
 namespace gw {
 
@@ -13,22 +18,33 @@ public:
     template <class T>
     void Set(T* service)
     {
-        if (service) {
-            entries[std::type_index(typeid(T))] = service;
-        } else {
-            entries.erase(std::type_index(typeid(T)));
+        const std::size_t slot = SlotOf<std::remove_cv_t<T>>();
+        if (slot >= entries.size()) {
+            if (!service) {
+                return;
+            }
+            entries.resize(slot + 1, nullptr);
         }
+        entries[slot] = const_cast<std::remove_cv_t<T>*>(service);
     }
     // nullptr when none was set.
     template <class T>
     T* Get() const
     {
-        auto it = entries.find(std::type_index(typeid(T)));
-        return it == entries.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = SlotOf<std::remove_cv_t<T>>();
+        return slot < entries.size() ? static_cast<T*>(entries[slot]) : nullptr;
     }
 
 private:
-    std::unordered_map<std::type_index, void*> entries;
+    static std::size_t NextSlot();
+    template <class T>
+    static std::size_t SlotOf()
+    {
+        static const std::size_t slot = NextSlot();
+        return slot;
+    }
+
+    std::vector<void*> entries;
 };
 
 } // namespace gw

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioClipReader.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/ClipStream.h"
 
 namespace gw {
 
@@ -36,6 +38,16 @@ int MixVolume(float volume)
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// The mixer's effect on a streamed clip's channel: the stream writes over the silence it plays.
+void FillFromStream(int /*channel*/, void* samples, int byteCount, void* stream)
+{
+    static_cast<ClipStream*>(stream)->Fill(static_cast<std::uint8_t*>(samples), static_cast<std::size_t>(byteCount));
+}
+
+// One mixer call's worth: the silence loops under the stream, so its length only sets how often
+// the mixer starts it over.
+constexpr std::size_t SilenceFrames = 4096;
+
 } // namespace
 
 MixerAudioDevice::MixerAudioDevice()
@@ -55,12 +67,15 @@ MixerAudioDevice::MixerAudioDevice()
     open = true;
     Mix_QuerySpec(&frequencyHz, &format, &outputChannels);
     channelSerial.assign(static_cast<std::size_t>(Mix_AllocateChannels(InitialChannels)), 0);
+    streams.resize(channelSerial.size());
 }
 
 MixerAudioDevice::~MixerAudioDevice()
 {
     if (!open) return;
     Mix_HaltChannel(-1);
+    streams.clear();
+    if (silence) Mix_FreeChunk(silence);
     for (auto& entry : converted) Mix_FreeChunk(entry.second.chunk);
     converted.clear();
     Mix_CloseAudio();
@@ -84,7 +99,18 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& cl
     }
     Converted entry;
     entry.clip = clip;
-    bool ok = SDL_AudioStreamPut(stream, clip->Bytes(), static_cast<int>(clip->ByteCount())) == 0 &&
+    // A clip kept in its file that cannot be streamed at this card's rate is read whole for it.
+    std::vector<std::uint8_t> fromFile;
+    if (clip->InFile()) {
+        std::string error;
+        AudioClipReader reader(clip, error);
+        fromFile.resize(clip->ByteCount());
+        fromFile.resize(reader.Read(fromFile.data(), fromFile.size()));
+        if (!reader.Ok()) Log::Debug("AUDIO: cannot read clip '%s' (%s)", clip->Name().c_str(), error.c_str());
+    }
+    const std::uint8_t* samples = clip->InFile() ? fromFile.data() : clip->Bytes();
+    const std::size_t sampleBytes = clip->InFile() ? fromFile.size() : clip->ByteCount();
+    bool ok = sampleBytes > 0 && SDL_AudioStreamPut(stream, samples, static_cast<int>(sampleBytes)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         entry.pcm.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
@@ -111,21 +137,63 @@ void MixerAudioDevice::FreeStaleChunks()
     });
 }
 
+bool MixerAudioDevice::Streams(const AudioClip& clip) const
+{
+    if (!ClipStream::SupportsRates(clip.FrequencyHz(), frequencyHz)) return false;
+    if (clip.InFile()) return true;
+    const double seconds = clip.LengthSeconds();
+    const double outputFrameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * outputChannels);
+    return seconds * frequencyHz * outputFrameBytes >= static_cast<double>(StreamedBytes);
+}
+
+Mix_Chunk* MixerAudioDevice::SilenceChunk()
+{
+    if (silence) return silence;
+    const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * outputChannels);
+    silencePcm.assign(SilenceFrames * frameBytes, format == AUDIO_U8 ? 0x80 : 0);
+    silence = Mix_QuickLoad_RAW(silencePcm.data(), static_cast<Uint32>(silencePcm.size()));
+    return silence;
+}
+
+bool MixerAudioDevice::StreamEnded(int channel) const
+{
+    const auto c = static_cast<std::size_t>(channel);
+    return c < streams.size() && streams[c] && streams[c]->Finished();
+}
+
+void MixerAudioDevice::HaltFinishedStreams()
+{
+    for (int channel = 0; channel < static_cast<int>(streams.size()); ++channel) {
+        auto& stream = streams[static_cast<std::size_t>(channel)];
+        if (!stream) continue;
+        if (stream->Finished()) Mix_HaltChannel(channel);
+        if (!Mix_Playing(channel)) stream.reset();
+    }
+}
+
+void MixerAudioDevice::BeforeUpdate(float /*deltaSeconds*/)
+{
+    if (open) HaltFinishedStreams();
+}
+
 int MixerAudioDevice::FreeChannel()
 {
+    HaltFinishedStreams();
     for (std::size_t channel = 0; channel < channelSerial.size(); ++channel) {
         if (!Mix_Playing(static_cast<int>(channel))) return static_cast<int>(channel);
     }
     const int allocated = static_cast<int>(channelSerial.size());
     if (allocated >= MaxChannels) return -1;
     channelSerial.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(allocated * 2, MaxChannels))), 0);
+    streams.resize(channelSerial.size());
     return static_cast<int>(channelSerial.size()) > allocated ? allocated : -1;
 }
 
 VoiceId MixerAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume)
 {
     if (!open || !clip || clip->FrameCount() == 0) return 0;
-    Mix_Chunk* chunk = ChunkFor(clip);
+    const bool streamed = Streams(*clip);
+    Mix_Chunk* chunk = streamed ? SilenceChunk() : ChunkFor(clip);
     if (!chunk) return 0;
     const int channel = FreeChannel();
     if (channel < 0) {
@@ -133,9 +201,24 @@ VoiceId MixerAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, boo
         reportedFull = true;
         return 0;
     }
+    std::unique_ptr<ClipStream> stream;
+    if (streamed) {
+        std::string error;
+        stream = ClipStream::Open(clip, loop, OutputFormat{format, outputChannels, frequencyHz}, error);
+        // Before it plays, so that its first mixing already comes from the clip.
+        if (!stream || !Mix_RegisterEffect(channel, FillFromStream, nullptr, stream.get())) {
+            Log::Debug("AUDIO: cannot stream clip '%s' (%s)", clip->Name().c_str(), stream ? SDL_GetError() : error.c_str());
+            return 0;
+        }
+    }
     // Volume first: the channel may start mixing as soon as it plays.
     Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+    if (Mix_PlayChannel(channel, chunk, loop || streamed ? -1 : 0) < 0) {
+        if (streamed) Mix_UnregisterAllEffects(channel);
+        return 0;
+    }
+    // The channel was free, so a stream it had before has been halted and is no longer read.
+    streams[static_cast<std::size_t>(channel)] = std::move(stream);
     const std::uint32_t serial = nextSerial++;
     channelSerial[static_cast<std::size_t>(channel)] = serial;
     return MakeVoice(serial, channel);
@@ -151,7 +234,10 @@ int MixerAudioDevice::ChannelOf(VoiceId voice) const
 
 void MixerAudioDevice::Stop(VoiceId voice)
 {
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        Mix_HaltChannel(channel);
+        streams[static_cast<std::size_t>(channel)].reset();
+    }
 }
 
 void MixerAudioDevice::Pause(VoiceId voice)
@@ -188,12 +274,17 @@ void MixerAudioDevice::SetVolume(VoiceId voice, float volume)
 bool MixerAudioDevice::IsPlaying(VoiceId voice) const
 {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel);
+    return channel >= 0 && Mix_Playing(channel) && !Mix_Paused(channel) && !StreamEnded(channel);
 }
 
 std::size_t MixerAudioDevice::VoiceCount() const
 {
-    return open ? static_cast<std::size_t>(Mix_Playing(-1)) : 0;
+    if (!open) return 0;
+    std::size_t ended = 0;
+    for (int channel = 0; channel < static_cast<int>(streams.size()); ++channel) {
+        if (StreamEnded(channel) && Mix_Playing(channel)) ++ended;
+    }
+    return static_cast<std::size_t>(Mix_Playing(-1)) - ended;
 }
 
 std::unique_ptr<AudioDevice> OpenAudioDevice()

@@ -7,6 +7,14 @@
 // The device owns SDL's audio subsystem: it initialises it and quits it again, so nothing else
 // should initialise SDL audio. Mixer channels are allocated as needed, up to MaxChannels playing
 // at once; a sound that finds all of them busy is dropped.
+//
+// A short clip is converted to the card's format once, on its first play, and the copy is kept
+// while the clip lives: effects play often and many at once. A long one (music, or any clip kept
+// in its file) is converted as it plays instead (ClipStream), on a channel playing a short
+// silence that the stream writes over, so the mixer's volume, pause and halt work on it as on any
+// sound; but only where the card's rate is a whole multiple of the clip's, since at other ratios
+// the converter would not give the same samples piece by piece (a clip kept in its file is then
+// read whole and converted ahead after all).
 
 #include "platform/desktop/DesktopOnly.h"
 
@@ -21,10 +29,14 @@ struct Mix_Chunk;
 
 namespace gw {
 
+class ClipStream;
+
 class MixerAudioDevice final : public AudioDevice {
 public:
     static constexpr int InitialChannels = 16;
     static constexpr int MaxChannels = 256;
+    // Clips that would take at least this much converted are streamed.
+    static constexpr std::size_t StreamedBytes = std::size_t{1} << 20;
 
     MixerAudioDevice();
     ~MixerAudioDevice() override;
@@ -44,6 +56,8 @@ public:
     bool IsAudible() const override { return open && !dummyDriver; }
     void PauseAll() override;
     void ResumeAll() override;
+    // Lets go of the streams of clips that have played to their end.
+    void BeforeUpdate(float deltaSeconds) override;
 
 private:
     // A clip converted to the device's format. Keyed by the clip's address; `clip` tells whether
@@ -56,6 +70,10 @@ private:
 
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     void FreeStaleChunks();
+    bool Streams(const AudioClip& clip) const;
+    Mix_Chunk* SilenceChunk();
+    void HaltFinishedStreams();
+    bool StreamEnded(int channel) const;
     int FreeChannel();
     // The mixer channel of a voice that still owns it, else -1.
     int ChannelOf(VoiceId voice) const;
@@ -70,6 +88,11 @@ private:
     std::uint32_t nextSerial = 1;
     bool reportedFull = false;
     std::vector<int> heldChannels;   // paused by PauseAll, to resume by ResumeAll
+    // Per mixer channel: the stream feeding it, or null. Freed only once its channel has been
+    // halted, which is when the mixer drops the effect that reads it.
+    std::vector<std::unique_ptr<ClipStream>> streams;
+    std::vector<std::uint8_t> silencePcm;
+    Mix_Chunk* silence = nullptr;
 };
 
 // The game's device: SDL2_mixer on the sound card, or on SDL's dummy driver when there is no sound

@@ -34,6 +34,9 @@ struct Mesh {
     std::shared_ptr<const Mesh> coarse;
 
     void RecalculateBounds();
+    // Built a vertex at a time, the arrays keep up to as much again as spare room; a mesh about to
+    // be shared for the rest of the run gives it back.
+    void ReleaseSpareCapacity();
 };
 
 } // namespace gw

@@ -325,6 +325,7 @@ bool GltfReader::ReadMesh(int gltfMesh, int& modelMesh)
         if (!ReadPrimitive(source.primitives[k], where, *mesh, entry.materials)) return false;
     }
     mesh->RecalculateBounds();
+    mesh->ReleaseSpareCapacity();
     mesh->coarse = ReadCoarse(gltfMesh, entry.materials);
     entry.mesh = std::move(mesh);
     modelMesh = static_cast<int>(model.meshes.size());
@@ -400,6 +401,7 @@ std::shared_ptr<const Mesh> GltfReader::ReadCoarse(int gltfMesh,
         return coarse;
     }
     coarse->RecalculateBounds();
+    coarse->ReleaseSpareCapacity();
     coarse->coarse = ReadCoarse(index, materials, depth + 1);
     return coarse;
 }
@@ -570,17 +572,26 @@ bool GltfReader::ReadChannel(const tinygltf::Animation& animation, const tinyglt
 
     NodeTrack& track = clip.Track(node.path);
     const std::string twice = what + " is animated by two channels";
+    // Sized once: grown a key at a time, every curve of every clip would keep up to as much again
+    // as spare room for as long as the model lives.
+    const auto reserve = [&times](auto& curve) {
+        curve.timesSeconds.reserve(times.size());
+        curve.values.reserve(times.size());
+    };
     if (channel.target_path == "translation") {
         if (!track.position.Empty()) return Fail(twice);
         track.position.interpolation = interpolation;
+        reserve(track.position);
         for (std::size_t i = 0; i < times.size(); ++i) track.position.AddKey(times[i], PointFromFile(&values[i * 3]));
     } else if (isRotation) {
         if (!track.rotation.Empty()) return Fail(twice);
         track.rotation.interpolation = interpolation;
+        reserve(track.rotation);
         for (std::size_t i = 0; i < times.size(); ++i) track.rotation.AddKey(times[i], RotationFromFile(&values[i * 4]));
     } else {
         if (!track.scale.Empty()) return Fail(twice);
         track.scale.interpolation = interpolation;
+        reserve(track.scale);
         for (std::size_t i = 0; i < times.size(); ++i) {
             track.scale.AddKey(times[i], Vector3{values[i * 3], values[i * 3 + 1], values[i * 3 + 2]});
         }

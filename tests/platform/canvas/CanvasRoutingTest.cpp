@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CanvasFixture.h"
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Text.h"
+#include "platform/core/Random.h"
 
 namespace gw {
 namespace {
@@ -228,6 +231,74 @@ TEST(CanvasRouting, UpperCanvasGetsThePressFirst)
     EXPECT_EQ(upper.Kinds(), "du");
     EXPECT_EQ(lower.Kinds(), "du");
     EXPECT_EQ(lower.notes[0].event.position, (Vector2{900, 600}));
+}
+
+
+// The topmost target as the rules say it, walked the slow way: every graphic in drawing order that
+// is drawn and a raycast target, with no enabled group on it or above it letting presses through;
+// the last of them that holds the point.
+void CollectTargets(const GameObject& node, std::vector<const Graphic*>& out)
+{
+    if (!node.ActiveInHierarchy()) return;
+    for (const Graphic* graphic : node.GetComponents<Graphic>()) {
+        if (!graphic->IsActiveAndEnabled() || !graphic->raycastTarget || !graphic->Rectangle()) continue;
+        bool blocks = true;
+        for (const GameObject* o = &node; o; o = o->Parent()) {
+            for (const CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+                if (group->IsActiveAndEnabled() && !group->blocksRaycasts) blocks = false;
+            }
+        }
+        if (blocks) out.push_back(graphic);
+    }
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectTargets(*node.Child(i), out);
+}
+
+const GameObject* ReferenceHit(const Canvas& canvas, Vector2 point)
+{
+    std::vector<const Graphic*> targets;
+    CollectTargets(canvas.gameObject(), targets);
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (RectangleContainsScreenPoint(*(*it)->Rectangle(), point)) return &(*it)->gameObject();
+    }
+    return nullptr;
+}
+
+TEST(CanvasRouting, HitTestsAgreeWithTheDrawingOrderOnRandomCanvases)
+{
+    int hits = 0, misses = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        Random random(seed);
+        UiFixture ui;
+        std::vector<GameObject*> nodes{ui.root};
+        for (int i = 0; i < 60; ++i) {
+            GameObject* parent = nodes[static_cast<std::size_t>(random.Range(0, static_cast<int>(nodes.size())))];
+            const Rect area{random.Range(0.0f, 900.0f), random.Range(0.0f, 500.0f), random.Range(20.0f, 400.0f),
+                            random.Range(20.0f, 300.0f)};
+            GameObject& node = random.Range(0, 4) == 0 ? ui.Element("plain", area, parent) : ui.Panel("panel", area, parent);
+            if (Image* image = node.GetComponent<Image>()) {
+                image->raycastTarget = random.Range(0, 4) != 0;
+                image->SetEnabled(random.Range(0, 6) != 0);
+            }
+            if (random.Range(0, 5) == 0) node.AddComponent<Text>().raycastTarget = random.Range(0, 2) == 0;
+            if (random.Range(0, 6) == 0) {
+                auto& group = node.AddComponent<CanvasGroup>();
+                group.blocksRaycasts = random.Range(0, 2) == 0;
+                group.SetEnabled(random.Range(0, 3) != 0);
+            }
+            if (random.Range(0, 5) == 0) node.AddComponent<PointerRecorder>();
+            if (random.Range(0, 8) == 0) node.SetActive(false);
+            nodes.push_back(&node);
+        }
+        for (int i = 0; i < 200; ++i) {
+            const Vector2 point{random.Range(0.0f, 1280.0f), random.Range(0.0f, 720.0f)};
+            const GameObject* expected = ReferenceHit(*ui.canvas, point);
+            EXPECT_EQ(ui.canvas->Raycast(point), expected);
+            ++(expected ? hits : misses);
+        }
+    }
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
 }
 
 } // namespace
