@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/scene3d/BlobShadow.h"
 #include "platform/scene3d/ModelLoader.h"
 #include "powers/Gate.h"
 
@@ -99,6 +100,7 @@ bool AddBenchCrowd(Scene& scene, const std::string& contentFolder, int level, co
         figure.transform().SetPosition(at);
         figure.transform().SetRotation(Quaternion::LookRotation(orc ? -front : front));
         if (auto* animation = figure.GetComponent<Animation>()) animation->Play("walk");
+        BlobShadow::FitTo(figure);
         const float markScale = orc ? OrcMarkScales[kind] : TroopMarkScales[kind];
         ModelLoader::Instantiate(orc ? *theirMark : *ourMark, scene, &figure)
             .transform()

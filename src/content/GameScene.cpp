@@ -5,6 +5,7 @@
 #include "content/GameSceneChecks.h"
 #include "content/PlacementAids.h"
 #include "content/StationaryStage.h"
+#include "content/UnitShadows.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/canvas/Input.h"
@@ -69,6 +70,7 @@ bool BuildGameScene(Scene& scene, const std::string& contentFolder, std::string&
         return false;
     }
     MarkStationaryStages(scene);
+    GiveUnitsBlobShadows(scene);
     return true;
 }
 

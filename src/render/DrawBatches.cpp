@@ -8,13 +8,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HashMix.h"
 #include "platform/core/Scene.h"
+#include "platform/scene3d/BlobShadow.h"
 #include "platform/scene3d/MeshRenderer.h"
 
 namespace gw {
 
 std::size_t DrawBatches::KeyHash::operator()(const Key& k) const
 {
-    return HashMix().Add(k.mesh).Add(k.material).Add(k.subMesh).Add(k.stationary).Value();
+    return HashMix().Add(k.mesh).Add(k.material).Add(k.subMesh).Add(k.stationary).Add(k.blobbed).Value();
 }
 
 const std::shared_ptr<const Material>& DrawBatches::DefaultMaterial()
@@ -36,7 +37,8 @@ void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume, const Fa
     seen.Begin();
     stage.Begin();
     stationarySignature = 0;
-    for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
+    blobs.clear();
+    for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity(), false);
     seen.Retire();
     stage.Retire();
     SignStationary();
@@ -49,7 +51,7 @@ void DrawBatches::AddStationary(const MeshRenderer& renderer, const Matrix4x4& t
         if (!renderer.mesh->subMeshes.empty() && renderer.mesh->subMeshes[i].indexCount == 0) continue;
         const bool named = i < renderer.materials.size() && renderer.materials[i];
         stage.Add(renderer.mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(),
-                  toWorld, false, true);
+                  toWorld, false, true, false);
     }
 }
 
@@ -74,17 +76,35 @@ void DrawBatches::SignStationary()
     stationarySignature = signature.Value();
 }
 
-void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
+void DrawBatches::AddBlob(const BlobShadow& blob, const Matrix4x4& toWorld)
+{
+    const Vector3 feet = toWorld.MultiplyPoint3x4(Vector3::Zero());
+    const float radius = blob.radius * toWorld.MultiplyVector(Vector3::Right()).Magnitude();
+    const float height = blob.height * toWorld.MultiplyVector(Vector3::Up()).Magnitude();
+    // The figure itself, as far up as it stands: its shadow falls from there.
+    const Vector3 corner{radius, 0, radius};
+    if (!view->MayContain(Bounds::FromMinMax(feet - corner, feet + corner + Vector3{0, height, 0}))) return;
+    blobs.push_back({feet, radius, height});
+}
+
+void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed)
 {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.transform();
     const Matrix4x4 toWorld = parentToWorld * Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    // Exact type tests: the classes are final, and this runs for every component on the field.
     for (const auto& component : object.Components()) {
-        // Exact type tests: both classes are final, and this runs for every component on the field.
         const Component& part = *component;
         const std::type_info& type = typeid(part);
         if (type == typeid(Canvas)) return;
-        if (type != typeid(MeshRenderer)) continue;
+        if (type == typeid(BlobShadow) && part.IsActiveAndEnabled()) {
+            AddBlob(static_cast<const BlobShadow&>(part), toWorld);
+            blobbed = true;
+        }
+    }
+    for (const auto& component : object.Components()) {
+        const Component& part = *component;
+        if (typeid(part) != typeid(MeshRenderer)) continue;
         const auto& renderer = static_cast<const MeshRenderer&>(*component);
         if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
         if (renderer.stationary) AddStationary(renderer, toWorld);
@@ -103,10 +123,10 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld)
             if (!mesh->subMeshes.empty() && mesh->subMeshes[i].indexCount == 0) continue;
             const bool named = i < renderer.materials.size() && renderer.materials[i];
             seen.Add(mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(), toWorld,
-                     chosen != &renderer.mesh, renderer.stationary);
+                     chosen != &renderer.mesh, renderer.stationary, blobbed);
         }
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld, blobbed);
 }
 
 void DrawBatches::Grouping::Begin()
@@ -116,10 +136,10 @@ void DrawBatches::Grouping::Begin()
 
 void DrawBatches::Grouping::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
                                 const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld,
-                                bool standIn, bool stationary)
+                                bool standIn, bool stationary, bool blobbed)
 {
     // One look-up that finds or makes the entry, and `order` holds only what the map owns.
-    auto [it, fresh] = batches.try_emplace(Key{mesh.get(), material.get(), subMesh, stationary});
+    auto [it, fresh] = batches.try_emplace(Key{mesh.get(), material.get(), subMesh, stationary, blobbed});
     if (fresh) {
         it->second = std::make_unique<DrawBatch>();
         DrawBatch& batch = *it->second;
@@ -128,6 +148,7 @@ void DrawBatches::Grouping::Add(const std::shared_ptr<const Mesh>& mesh, std::ui
         batch.subMesh = subMesh;
         batch.standIn = standIn;
         batch.stationary = stationary;
+        batch.blobbed = blobbed;
         batch.flat = material->flatShaded || mesh->normals.size() != mesh->positions.size();
         if (mesh->subMeshes.empty()) {
             batch.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
@@ -158,7 +179,7 @@ void DrawBatches::Grouping::Retire()
         } else if (++batch->idleFrames <= MaxIdleFrames) {
             kept.push_back(batch);
         } else {
-            batches.erase(Key{batch->mesh.get(), batch->material.get(), batch->subMesh, batch->stationary});
+            batches.erase(Key{batch->mesh.get(), batch->material.get(), batch->subMesh, batch->stationary, batch->blobbed});
         }
     }
     order.swap(kept);

@@ -20,6 +20,7 @@
 
 namespace gw {
 
+class BlobShadow;
 class GameObject;
 class MeshRenderer;
 class Scene;
@@ -39,6 +40,8 @@ struct DrawBatch {
     bool standIn = false;
     // From renderers marked MeshRenderer::stationary: their shadow is in the stage's map.
     bool stationary = false;
+    // From renderers beneath a BlobShadow: the blob is their shadow, and they cast none.
+    bool blobbed = false;
     // Of the stationary ones (DrawBatches::Stationary): the last poses' hash, in how many frames
     // in a row they changed, and whether they keep changing.
     std::size_t poseHash = 0;
@@ -46,6 +49,13 @@ struct DrawBatch {
     bool restless = false;
 
     bool Transparent() const { return material->transparent || material->water; }
+};
+
+// A BlobShadow as drawn this frame: at `feet`, its sizes in world metres.
+struct GroundBlob {
+    Vector3 feet;
+    float radius = 0;
+    float height = 0;
 };
 
 // Where meshes with a coarse stand-in (Mesh::coarse) switch to it: farther than `beyondMeters`
@@ -70,6 +80,8 @@ public:
     // appeared).
     const std::vector<DrawBatch*>& Active() const { return seen.active; }
     std::size_t InstanceCount() const { return seen.instanceCount; }
+    // The blob shadows that may be seen, in the order their objects were walked.
+    const std::vector<GroundBlob>& Blobs() const { return blobs; }
     // Every stationary renderer on an active object, seen or not and at full detail, shadowless
     // ones too (the ground that receives the shadows): what the stage's shadow map is drawn from.
     const std::vector<DrawBatch*>& Stationary() const { return stage.active; }
@@ -85,6 +97,7 @@ private:
         const Material* material;
         std::uint32_t subMesh;
         bool stationary;
+        bool blobbed;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -100,16 +113,18 @@ private:
         void Begin();
         void Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
                  const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn,
-                 bool stationary);
+                 bool stationary, bool blobbed);
         void Retire();
     };
 
-    void Walk(const GameObject& object, const Matrix4x4& parentToWorld);
+    void Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed);
     void AddStationary(const MeshRenderer& renderer, const Matrix4x4& localToWorld);
+    void AddBlob(const BlobShadow& blob, const Matrix4x4& localToWorld);
     void SignStationary();
 
     Grouping seen;     // what the camera may see, at the detail it is drawn
     Grouping stage;    // stationary renderers, whether seen or not
+    std::vector<GroundBlob> blobs;
     std::size_t stationarySignature = 0;
     const ViewVolume* view = nullptr;   // during Collect only
     Vector3 eye;

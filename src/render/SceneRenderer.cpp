@@ -30,6 +30,9 @@ constexpr Color DefaultAmbient{0.35f, 0.37f, 0.42f, 1};
 constexpr GLuint ShadowTextureUnit = 1;
 constexpr GLuint StageShadowTextureUnit = 2;
 constexpr std::size_t MatrixBytes = 16 * sizeof(float);
+// A blob shadow reaches at most this many times its figure's height: a low sun's shadows would
+// otherwise streak across half the field.
+constexpr float MaxBlobReach = 2.5f;
 
 Vector3 Rgb(Color c)
 {
@@ -105,6 +108,19 @@ SceneRenderer::SceneRenderer(GlDialect dialect_, ProgramBinaryCache* programs_) 
     instanceBuffer = GlObject::NewBuffer();
     stageInstanceBuffer = GlObject::NewBuffer();
     emptyVertexArray = GlObject::NewVertexArray();
+    blobBuffer = GlObject::NewBuffer();
+    blobVertexArray = GlObject::NewVertexArray();
+    glBindVertexArray(blobVertexArray.Name());
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer.Name());
+    constexpr GLsizei blobStride = 8 * sizeof(float);
+    for (GLuint attribute : {0u, 1u}) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, blobStride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(attribute) * 4 * sizeof(float)));
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -197,6 +213,12 @@ void SceneRenderer::Prepare(const Scene& scene, const Screen& screen, int width,
                                  look.shadowMapTexels, look.shadowCasterReachMeters);
     }
     MergeForLitPass(frame);
+    blobStaging.clear();
+    if (frame.shadows) {
+        for (const GroundBlob& b : batches.Blobs()) {
+            blobStaging.push_back({b.feet.x, b.feet.y, b.feet.z, b.radius, b.height, 0, 0, 0});
+        }
+    }
 }
 
 void SceneRenderer::Submit()
@@ -223,6 +245,7 @@ void SceneRenderer::Submit()
     glViewport(0, 0, frame.width, frame.height);
     OpaquePass(frame);
     glFlush();
+    BlobPass(frame);
     SkyPass(frame);
     TransparentPass(frame);
     glBindVertexArray(0);
@@ -466,8 +489,8 @@ void SceneRenderer::ShadowPass(Frame& frame)
 
 bool SceneRenderer::CastsShadow(const DrawBatch& batch) const
 {
-    if (!batch.material->castsShadows) return false;
-    if (!batch.standIn || batch.mesh->bounds.IsEmpty()) return true;
+    if (!batch.material->castsShadows || batch.blobbed) return false;
+    if (batch.stationary || batch.mesh->bounds.IsEmpty()) return true;
     Vector3 size = batch.mesh->bounds.Size();
     std::array<float, 3> extent{size.x, size.y, size.z};
     std::sort(extent.begin(), extent.end());
@@ -565,6 +588,55 @@ void SceneRenderer::OpaquePass(Frame& frame)
         }
     }
     for (std::size_t b : opaqueOrder) stats.triangles += active[b]->instances.size() * active[b]->indexCount / 3;
+}
+
+void SceneRenderer::BlobPass(const Frame& frame)
+{
+    if (blobStaging.empty()) return;
+    if (!blob) {
+        std::string error;
+        blob = std::make_unique<ShaderProgram>(
+            ShaderProgram::Build(dialect, "blob", shaders::BlobVertex, shaders::BlobFragment, {}, error, programs));
+        if (!*blob) Log::Error("RENDER: %s", error.c_str());
+    }
+    if (!*blob) return;
+    // The centre keeps what ambient light alone gives level ground: encoded, the square root of
+    // its share of ambient and sun together.
+    const float ambient = Luminance(frame.sun.ambient);
+    const float sun = Luminance(frame.sun.color) * std::max(-frame.sun.direction.y, 0.0f);
+    const float strength = ambient + sun > 0 ? 1 - std::sqrt(ambient / (ambient + sun)) : 0;
+    if (strength <= 0) return;
+    StreamBuffer(GL_ARRAY_BUFFER, blobBuffer.Name(), blobStaging.data(), blobStaging.size(), sizeof(blobStaging[0]),
+                 blobCapacity);
+    blob->Use();
+    blob->Set("uViewProjection", frame.viewProjection);
+    blob->Set("uCameraPosition", frame.cameraPosition);
+    const float fogSpan = std::max(look.fogEndMeters - look.fogStartMeters, 1e-3f);
+    blob->Set("uFog", Vector2{look.fogStartMeters, 1 / fogSpan});
+    blob->Set("uStrength", strength);
+    // Along the ground, away from the sun, a figure's shadow reaches its height times this.
+    const Vector3 travel = frame.sun.direction;
+    const float level = std::sqrt(travel.x * travel.x + travel.z * travel.z);
+    const Vector2 away = level > 1e-4f ? Vector2{travel.x / level, travel.z / level} : Vector2{1, 0};
+    blob->Set("uSunAway", away * std::min(level / std::max(-travel.y, 1e-3f), MaxBlobReach));
+    blob->Set("uStageShadowMatrix", frame.stageShadows ? frame.stage.toTexture : OutsideShadowMaps());
+    blob->Set("uStageShadowMap", static_cast<int>(StageShadowTextureUnit));
+    glActiveTexture(GL_TEXTURE0 + StageShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, stageMap.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // What is drawn keeps (1 - a) of itself; the alpha channel is left alone.
+    glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(blobVertexArray.Name());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobStaging.size()));
+    ++stats.drawCalls;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 // The lowest pixel row that can see sky: the horizon at the lower of the picture's two sides,

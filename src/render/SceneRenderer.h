@@ -4,9 +4,11 @@
 //                   do not shadow themselves and a ground sheet casts nothing): what is marked
 //                   stationary into the stage's map, drawn again only when it or the light
 //                   changes; what moves into a map fitted to the view, every frame, when near
-//                   enough to cast into it
+//                   enough to cast into it, apart from what a BlobShadow grounds instead
 //   2. opaque pass  the stage's meshes, then the crowd's, lit per vertex (flat faces get their own
 //                   corners), with shadow, fog and the fire flicker of emissive materials
+//      blobs        soft dark patches under the feet of what carries a BlobShadow, which casts
+//                   into no map
 //   3. sky          a gradient with the sun's glow, coloured at the vertices of a coarse grid, and
 //                   the sun's disc in a small box of its own, on the pixels nothing covered
 //   4. transparent  water and other blended surfaces, farthest first, without depth writes
@@ -51,8 +53,9 @@ struct SceneLook {
     // Parts with a coarse stand-in switch to it where one pixel spans this much: the stand-ins
     // leave out bits of about this size (25 m away at 720 rows).
     float coarsePixelMeters = 0.04f;
-    // Stand-ins narrower than this cast no shadow (hands, feet, a sword seen from far away): two
-    // texels of the shadow map at the default distance, where they would only speckle.
+    // Stand-ins and moving parts narrower than this cast no shadow (hands, feet, a sword seen from
+    // far away, an arrow): two texels of the shadow map at the default distance, where they would
+    // only speckle.
     float standInShadowMinMeters = 0.2f;
     // The stage's map covers every stationary caster at about this size a texel, in a map of at
     // most this many texels a side; a wider stage gets coarser texels.
@@ -115,6 +118,7 @@ private:
     void BindShadowMaps(const Frame& frame);
     void OpaquePass(Frame& frame);
     void SetSkyUniforms(ShaderProgram& program, const Frame& frame);
+    void BlobPass(const Frame& frame);
     void SkyPass(const Frame& frame);
     int SkyFloor(const Frame& frame) const;
     void TransparentPass(Frame& frame);
@@ -170,6 +174,11 @@ private:
     std::vector<Matrix4x4> stageStaging;
     std::vector<std::pair<const DrawBatch*, std::size_t>> stageCasters;
     GlObject emptyVertexArray;                   // the sky reads no attributes
+    std::unique_ptr<ShaderProgram> blob;         // built when the first blob is drawn
+    GlObject blobVertexArray;
+    GlObject blobBuffer;
+    std::size_t blobCapacity = 0;
+    std::vector<std::array<float, 8>> blobStaging;   // feet, radius, height, 0, 0, 0
     FrameStats stats;
     std::unique_ptr<Frame> prepared;             // by Prepare, for Submit
 };

@@ -256,6 +256,63 @@ void main()
 }
 )";
 
+// Blob shadows (BlobShadow): a level quad per blob from the figure's feet away from the sun, as
+// long as its shadow falls, its corners from gl_VertexID (a strip of four). It darkens what is
+// already drawn by the sun's share of it, softly to the rim; it fades with the fog, and a blob in
+// the stage's shadow takes nothing away, as the sun is not there to take. Slopes would swallow a
+// level quad's downhill side, so it is drawn a little towards the eye: feet on it darken with the
+// ground, as they would in their own shadow.
+const char* const BlobVertex = R"(
+layout(location = 0) in vec4 aFeet;      // world xyz, radius
+layout(location = 1) in vec4 aHeight;    // x
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFog;                        // as the lit programs'
+uniform float uStrength;                  // of the core, on encoded colours
+uniform vec2 uSunAway;                    // ground (x, z) a metre of height throws its shadow
+uniform mat4 uStageShadowMatrix;
+uniform highp sampler2DShadow uStageShadowMap;
+
+out vec2 vAt;                             // -1 to 1 across and along
+out float vStrength;
+
+void main()
+{
+    vec2 corner = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, gl_VertexID < 2 ? -1.0 : 1.0);
+    float radius = aFeet.w;
+    vec2 reach = uSunAway * aHeight.x;
+    float length2 = dot(reach, reach);
+    vec2 along = length2 > 1e-6 ? reach * inversesqrt(length2) : vec2(0.0, 1.0);
+    vec2 across = vec2(-along.y, along.x);
+    vec2 middle = aFeet.xz + reach * 0.5;
+    vec2 offset = along * (sqrt(length2) * 0.5 + radius) * corner.y + across * radius * corner.x;
+    vec3 world = vec3(middle.x + offset.x, aFeet.y, middle.y + offset.y);
+    vec3 toEye = uCameraPosition - world;
+    float fog = clamp((length(toEye) - uFog.x) * uFog.y, 0.0, 1.0);
+    vec3 at = (uStageShadowMatrix * vec4(aFeet.xyz + vec3(0.0, 0.5, 0.0), 1.0)).xyz;
+    float lit = at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0 ? 1.0
+                                                                                      : texture(uStageShadowMap, at);
+    vStrength = uStrength * (1.0 - fog * fog) * lit;
+    vAt = corner;
+    world += normalize(toEye) * 0.35;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const BlobFragment = R"(
+in vec2 vAt;
+in float vStrength;
+out vec4 fragColor;
+
+void main()
+{
+    // An even core, soft towards the rim.
+    float core = clamp((1.0 - dot(vAt, vAt)) * 1.6, 0.0, 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vStrength * core);
+}
+)";
+
 // The sky's colour in direction `d` (unit), linear: the gradient from the horizon up, and the sun's
 // glow. Computed at the grid's corners, and in the disc's few pixels.
 const char* const SkyColor = R"(

@@ -14,6 +14,8 @@ extern const char* const LitVertex;
 extern const char* const LitFragment;
 extern const char* const ShadowVertex;
 extern const char* const ShadowFragment;
+extern const char* const BlobVertex;
+extern const char* const BlobFragment;
 extern const char* const SkyColor;      // put before both of the sky's shaders
 extern const char* const SkyVertex;
 extern const char* const SkyFragment;

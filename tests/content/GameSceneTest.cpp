@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene3d/BlobShadow.h"
 #include "platform/scene3d/Camera.h"
 #include "powers/ArcherTower.h"
 #include "powers/ElfCameraCS.h"
@@ -134,6 +135,11 @@ TEST_F(GameScene, LoadsEveryStageTemplateAndWidgetWithTheCountsTheBattleIndexes)
         const Layout& layout = unit->warriorFightType == EWarriorFightType::Archer ? archer : melee;
         ASSERT_GE(anim->ClipCount(), layout.clips);
         for (int i : layout.ending) EXPECT_FALSE(anim->Clips()[static_cast<std::size_t>(i)]->IsLooping()) << i;
+        // Grounded by a blob shadow, which every clone of the template takes along.
+        const BlobShadow* blob = unit->gameObject().GetComponent<BlobShadow>();
+        ASSERT_NE(blob, nullptr);
+        EXPECT_GT(blob->radius, 0);
+        EXPECT_GT(blob->height, 0);
     }
     // The kinds are where placement and the waves look for them.
     EXPECT_EQ(ui.listFirstWarrior[1]->warriorFightType, EWarriorFightType::Archer);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/scene3d/BlobShadow.h"
 #include "render/DrawBatches.h"
 
 namespace gw::test {
@@ -217,6 +218,53 @@ TEST(DrawBatches, EachStandInOfAChainTakesOverAtTwiceTheDistanceAndAnEmptyOneHid
         EXPECT_EQ(meshes, c.drawnWith ? std::vector<const Mesh*>{c.drawnWith} : std::vector<const Mesh*>{});
     }
     EXPECT_EQ(batches.InstanceCount(), 3u);
+}
+
+// A figure's blob shadow stands in for the shadows of everything beneath it: those parts come in
+// batches of their own that cast none, and the blob is listed at the figure's feet where it may be
+// seen, in the figure's scale.
+TEST(DrawBatches, PartsBeneathABlobShadowAreMarkedAndTheBlobListedAtTheFeet)
+{
+    SceneFixture f;
+    Camera& camera = f.AddCamera({0, 5, -10}, {0, 0, 10});
+    const auto box = BoxMesh({1, 1, 1});
+    const auto material = MakeMaterial(Color::White());
+    struct Case {
+        const char* name;
+        Vector3 feet;
+        bool blobEnabled;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"in view", {2, 0, 10}, true, true},
+        {"its blob switched off", {-2, 0, 10}, false, false},
+        {"behind the camera", {0, 0, -60}, true, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& figure = f.scene.CreateObject(c.name);
+        figure.transform().SetPosition(c.feet);
+        BlobShadow& blob = figure.AddComponent<BlobShadow>();
+        blob.radius = 0.6f;
+        blob.height = 2;
+        figure.transform().SetLocalScale({2, 2, 2});
+        blob.SetEnabled(c.blobEnabled);
+        GameObject& body = f.scene.CreateObject("body", &figure);
+        f.AddMesh("arm", box, material, {0.5f, 1, 0}, &body);
+    }
+    f.AddMesh("rock", box, material, {0, 0, 10});
+
+    const ViewVolume volume(camera.ProjectionMatrix() * camera.ViewMatrix(), 5);
+    DrawBatches batches;
+    batches.Collect(f.scene, volume);
+    std::size_t blobbed = 0, plain = 0;
+    for (const DrawBatch* b : batches.Active()) (b->blobbed ? blobbed : plain) += b->instances.size();
+    EXPECT_EQ(blobbed, 1u) << "the arm of the figure in view";
+    EXPECT_EQ(plain, 2u) << "the rock, and the arm whose blob is off";
+    ASSERT_EQ(batches.Blobs().size(), 1u);
+    const GroundBlob& seen = batches.Blobs()[0];
+    EXPECT_LT((seen.feet - cases[0].feet).SqrMagnitude(), 1e-8f);
+    EXPECT_NEAR(seen.radius, 1.2f, 1e-5f) << "in the figure's scale";
+    EXPECT_NEAR(seen.height, 4, 1e-5f);
 }
 
 TEST(DrawBatches, StationaryPartsAreListedSeenOrNotAndTheirSignatureFollowsRealChanges)

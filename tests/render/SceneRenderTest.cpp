@@ -4,6 +4,7 @@
 #include <set>
 
 #include "RenderFixture.h"
+#include "platform/scene3d/BlobShadow.h"
 #include "render/RenderTarget.h"
 
 namespace gw::test {
@@ -155,6 +156,61 @@ TEST(SceneRender, TheStagesShadowFollowsItsPartsAndTheLightWhileMoversCastTheirO
     const CapturedImage turned = DrawFrame(f.scene, f.screen, "stage-shadow-turned");
     EXPECT_LT(darkness(turned, {-2, 0, 6}, {2.5f, 0, 4}), 0.7f);
     EXPECT_GT(darkness(turned, {2, 0, 6}, {2.5f, 0, 4}), 0.9f);
+}
+
+// A figure with a blob shadow darkens the ground from its feet away from the sun, as far as a
+// figure of its height throws a shadow, and casts nothing into a shadow map; inside the stage's
+// shadow it darkens nothing more.
+TEST(SceneRender, ABlobShadowFallsFromTheFeetAwayFromTheSunInPlaceOfTheFiguresOwn)
+{
+    struct Case {
+        const char* name;
+        float blobHeight;   // the box beneath is 2 m tall whatever the blob says
+        bool inTowerShadow;
+        // Brightness beside the feet, downlight, to the sunlit ground's.
+        float besideAtLeast, besideAtMost;
+    };
+    const Case cases[] = {
+        // As dark as ambient light alone leaves the ground, about 0.4 of it sunlit here.
+        {"blob-in-sun", 2, false, 0.25f, 0.6f},
+        // The box's own shadow would lie there.
+        {"blob-zero-tall", 0, false, 0.92f, 1.08f},
+        // As dark as the tower's shadow alone, checked below.
+        {"blob-in-tower-shadow", 2, true, 0, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFixture f;
+        f.AddCamera({0, 14, -16}, {0, 0, 0});
+        // Down and towards +x: a metre of height throws 0.6 m of shadow along +x.
+        f.AddLight(Vector3{0.6f, -1, 0}.Normalized(), 1, {0.15f, 0.15f, 0.15f, 1});
+        f.AddMesh("ground", GroundMesh(40), MakeMaterial(Grey), {0, 0, 0}).stationary = true;
+        if (c.inTowerShadow) {
+            f.AddMesh("tower", BoxMesh({3, 8, 6}), MakeMaterial(Grey), {-9, 4, 3}).stationary = true;
+        }
+        GameObject& figure = f.scene.CreateObject("figure");
+        figure.transform().SetPosition({-6, 0, 3});
+        BlobShadow& blob = figure.AddComponent<BlobShadow>();
+        blob.radius = 0.5f;
+        blob.height = c.blobHeight;
+        f.AddMesh("body", BoxMesh({1, 2, 1}), MakeMaterial(Grey), {0, 1, 0}, &figure);
+
+        const CapturedImage image = DrawFrame(f.scene, f.screen, c.name);
+        const auto brightness = [&](Vector3 at) {
+            const PixelXY p = Project(image, *f.camera, at);
+            return Brightness(image, p.x, p.y);
+        };
+        const float sunlit = brightness({2, 0, -4});
+        const float beside = brightness({-4.9f, 0, 3});   // 1.1 m downlight of the feet
+        const float upLight = brightness({-7.3f, 0, 3});  // beyond the blob on the sun's side
+        EXPECT_GE(beside / sunlit, c.besideAtLeast) << beside << " of " << sunlit;
+        EXPECT_LE(beside / sunlit, c.besideAtMost) << beside << " of " << sunlit;
+        if (!c.inTowerShadow) {
+            EXPECT_NEAR(upLight / sunlit, 1, 0.08f) << upLight << " of " << sunlit;
+        } else {
+            EXPECT_NEAR(beside, brightness({-4.9f, 0, 5.5f}), 4.0f) << "the blob darkens the tower's shadow";
+        }
+    }
 }
 
 TEST(SceneRender, WaterLetsTheGroundBelowShowThrough)
