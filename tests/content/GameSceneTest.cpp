@@ -10,6 +10,7 @@
 #include "battle/CanvasUI.h"
 #include "content/GameScene.h"
 #include "content/StandInContent.h"
+#include "content/Terrain.h"
 #include "platform/animation/Animation.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Image.h"
@@ -449,6 +450,32 @@ TEST(GameSceneServices, AMissingServiceIsNamedAndNothingIsBuilt)
     EXPECT_FALSE(BuildGameScene(scene, "unused", error));
     EXPECT_NE(error.find("Screen"), std::string::npos) << error;
     EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+// Orcs bought in one wave appear on one spawn point. On a slope a pair that appears there cannot
+// step apart, neither grounded nor able to fall, and waits for ever: the battle never ends. So
+// every spawn point stands on ground no steeper than a gentle bank.
+TEST_F(GameScene, EverySpawnPointStandsOnGentleGround)
+{
+    constexpr float MaxSlopeDegrees = 20;
+    constexpr float Around = 2.5f;   // metres to either side: a unit's width and a half
+    CanvasUI& ui = BuildOrFail();
+    const std::vector<Terrain*> grounds = world.scene.FindObjectsOfType<Terrain>(true);
+    for (std::size_t stage = 0; stage < 7; ++stage) {
+        for (const auto& spawn : Spawns(ui, stage)) {
+            const Vector3 at = spawn->transform().Position();
+            const Terrain* ground = nullptr;
+            for (const Terrain* t : grounds) {
+                if (t->Covers(at)) ground = t;
+            }
+            ASSERT_NE(ground, nullptr) << "stage " << stage << " spawn " << spawn->gameObject().name;
+            const float dx = ground->WorldHeightAt(at + Vector3{Around, 0, 0}) - ground->WorldHeightAt(at - Vector3{Around, 0, 0});
+            const float dz = ground->WorldHeightAt(at + Vector3{0, 0, Around}) - ground->WorldHeightAt(at - Vector3{0, 0, Around});
+            const float slope = std::atan(std::hypot(dx, dz) / (2 * Around)) * Rad2Deg;
+            EXPECT_LE(slope, MaxSlopeDegrees) << "stage " << stage << " spawn " << spawn->gameObject().name << " at "
+                                              << at.x << ", " << at.z;
+        }
+    }
 }
 
 } // namespace
