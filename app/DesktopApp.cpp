@@ -277,11 +277,12 @@ bool DesktopApp::Iterate(const GameHooks& hooks)
     const Vector2 windowSize{static_cast<float>(windowW), static_cast<float>(windowH)};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        // A script that drives the pointer owns it: where the display's own pointer rests must not
-        // count, nor its leaving the window when another window opens over this one on a shared
-        // display (which would end the script's hover).
+        // An unattended run's pointer is the script's, or none: where the display's own pointer
+        // rests must not count (a hover label at the screen's centre in a screenshot), nor its
+        // leaving the window when another window opens over this one on a shared display (which
+        // would end the script's hover).
         const bool pointerLeft = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE;
-        if (!options.pointerSteps.empty() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+        if (options.Unattended() && (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
                                               event.type == SDL_MOUSEBUTTONUP || event.type == SDL_MOUSEWHEEL ||
                                               pointerLeft)) {
             continue;
