@@ -21,7 +21,7 @@
 namespace gw {
 
 class AudioClip;
-class Model;
+struct Model;
 
 class AssetPrefetch {
 public:

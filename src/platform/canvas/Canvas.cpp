@@ -29,8 +29,9 @@ Branch Enter(const GameObject& node, Branch branch, bool withDimming)
 {
     const auto& components = node.Components();
     for (const auto& component : components) {
-        if (typeid(*component) != typeid(CanvasGroup) || component->IsDestroyed()) continue;
-        const auto& group = static_cast<const CanvasGroup&>(*component);
+        const Component& held = *component;
+        if (typeid(held) != typeid(CanvasGroup) || held.IsDestroyed()) continue;
+        const auto& group = static_cast<const CanvasGroup&>(held);
         if (!group.IsActiveAndEnabled()) continue;
         branch.alpha *= group.Alpha();
         branch.blocksRaycasts = branch.blocksRaycasts && group.blocksRaycasts;
