@@ -16,27 +16,13 @@
 #include "platform/physics/MeshCollider.h"
 #include "sim/HeadlessWorld.h"
 #include "support/ScratchFolder.h"
+#include "support/TriangleVisits.h"
 
 namespace gw {
 namespace {
 
-struct Visit {
-    int part, triangle;
-    float corners[9];
-    bool operator==(const Visit&) const = default;
-};
-
-struct Record final : btTriangleCallback {
-    std::vector<Visit> visits;
-    void processTriangle(btVector3* triangle, int part, int index) override
-    {
-        Visit v{part, index, {}};
-        for (int c = 0; c < 3; ++c) {
-            for (int axis = 0; axis < 3; ++axis) v.corners[3 * c + axis] = triangle[c][axis];
-        }
-        visits.push_back(v);
-    }
-};
+using test::RecordTriangles;
+using test::TriangleVisit;
 
 // A stage's ground as the physics world builds it: the triangles in Bullet's arrays, with its tree
 // and the cells over it.
@@ -94,7 +80,7 @@ TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEverySta
             boxHigh.setMax(b);
             boxLow -= btVector3(grow, grow, grow);
             boxHigh += btVector3(grow, grow, grow);
-            Record tree, cells;
+            RecordTriangles tree, cells;
             ground.shape->processAllTriangles(&tree, boxLow, boxHigh);
             ground.cells->ProcessTriangles(cells, boxLow, boxHigh);
             ASSERT_EQ(cells.visits, tree.visits) << "box (" << boxLow.x() << ", " << boxLow.y() << ", " << boxLow.z()
@@ -122,7 +108,7 @@ TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEverySta
             }
             if (i % 50 == 0) {
                 // Inside out: the tree still meets the leaves that straddle it.
-                Record tree, cells;
+                RecordTriangles tree, cells;
                 const btVector3 far = at + btVector3(uniform(0.1f, 5), uniform(0.1f, 2), uniform(0.1f, 5));
                 ground.shape->processAllTriangles(&tree, far, at);
                 ground.cells->ProcessTriangles(cells, far, at);

@@ -16,27 +16,13 @@
 
 #include "platform/physics/bullet/MeshCast.h"
 #include "platform/physics/bullet/TriangleCells.h"
+#include "support/TriangleVisits.h"
 
 namespace gw::detail {
 namespace {
 
-struct Visit {
-    int part, triangle;
-    float corners[9];
-    bool operator==(const Visit&) const = default;
-};
-
-struct RecordTriangles final : btTriangleCallback {
-    std::vector<Visit> visits;
-    void processTriangle(btVector3* triangle, int part, int index) override
-    {
-        Visit v{part, index, {}};
-        for (int c = 0; c < 3; ++c) {
-            for (int axis = 0; axis < 3; ++axis) v.corners[3 * c + axis] = triangle[c][axis];
-        }
-        visits.push_back(v);
-    }
-};
+using test::RecordTriangles;
+using test::TriangleVisit;
 
 // Every result a cast reports, bit for bit, taking the nearest as a controller's sweep does.
 struct RecordHits final : btCollisionWorld::ConvexResultCallback {
