@@ -172,27 +172,16 @@ bool BasicPlayer::Post::Holds(Vector3 archer) const
     return archer.y >= minHeightMeters && WithinHorizontally(archer, centre, radiusMeters);
 }
 
-std::vector<Vector3> BasicPlayer::ArchersOn(const PlayerView& view, const Post& post) const
-{
-    std::vector<Vector3> archers;
-    for (const Ref<Warrior>& unit : view.Ui().listWarrior) {
-        const Warrior* w = unit.Get();
-        if (!w || !w->IsArcher()) continue;
-        const Vector3 p = w->transform().Position();
-        if (post.Holds(p)) archers.push_back(p);
-    }
-    return archers;
-}
-
 const BasicPlayer::Spot& BasicPlayer::RoomiestTap(const PlayerView& view, const Post& post) const
 {
-    const std::vector<Vector3> archers = ArchersOn(view, post);
     const Spot* best = &post.taps.front();
     float bestRoom = -1;
     for (const Spot& tap : post.taps) {
         if (!view.ReachesField(tap.screen)) continue;
         float room = 1e9f;
-        for (const Vector3& archer : archers) room = std::min(room, HorizontalDistance(archer, tap.world));
+        for (const Vector3& archer : archersNow) {
+            if (post.Holds(archer)) room = std::min(room, HorizontalDistance(archer, tap.world));
+        }
         if (room > bestRoom) {
             bestRoom = room;
             best = &tap;

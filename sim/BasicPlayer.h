@@ -67,7 +67,7 @@ private:
     bool Buy(PlayerView& view);
     // `kind` is one of CanvasUI's unit kinds.
     bool PlaceOn(PlayerView& view, int kind, const Spot& spot);
-    // The tap over the post farthest from the archers already on it.
+    // The tap over the post farthest from the archers already on it, as Buy gathered them this turn.
     const Spot& RoomiestTap(const PlayerView& view, const Post& post) const;
 
     // Finds the tappable towers, gate and ground of the view; again whenever the view has moved.
@@ -81,7 +81,6 @@ private:
     void SurveyGround(const PlayerView& view);
     void RankGround(const PlayerView& view);
     bool OrcsNear(const PlayerView& view, float meters) const;
-    std::vector<Vector3> ArchersOn(const PlayerView& view, const Post& post) const;
     // The next of the best places on the ground that no warrior stands on; nullptr when all are.
     const Spot* FreeGround(const PlayerView& view);
 
