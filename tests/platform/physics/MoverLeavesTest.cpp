@@ -1,6 +1,5 @@
 // The trigger pass finds the controllers, bodies and triggers on bodies that a trigger's box meets
-// through the controller grid and a list of the others' leaves, not by Bullet's search of the
-// dynamics world's tree. The battles stay the same only if both meet the same objects (the order
+// in a list of their leaves, not by Bullet's search of the dynamics world's tree. The battles stay the same only if both meet the same objects (the order
 // does not matter to the pass): checked here, with Bullet's search kept as the reference, on a crowd
 // of controllers and arrows that walk, stand, teleport and are found by boxes of every trigger's
 // size, while the broadphase grows their leaves and moves the still ones to its fixed set as it does
@@ -45,7 +44,6 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
     broadphase.m_deferedcollide = true;
     btCollisionWorld world(&dispatcher, &broadphase, &configuration);
     world.setForceUpdateAllAabbs(false);
-    ControllerGrid grid;
 
     const auto place = [&](btCollisionObject& object, const btVector3& at) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
@@ -60,7 +58,6 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
         place(p.object, btVector3(uniform(-15, 15), 1, uniform(-15, 15)));
         world.addCollisionObject(&p.object, GroupController, GroupBody);
         p.object.setActivationState(ISLAND_SLEEPING);
-        grid.File(p);
     }
     for (int i = 0; i < 30; ++i) {
         auto& shape = shapes.emplace_back(i % 3 == 0 ? static_cast<btCollisionShape*>(new btSphereShape(1.2f))
@@ -83,7 +80,6 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
             at += what == 19 ? btVector3(uniform(-10, 10), 0, uniform(-10, 10))
                              : btVector3(uniform(-0.15f, 0.15f), uniform(-0.02f, 0.02f), uniform(-0.15f, 0.15f));
             place(p->object, at);
-            grid.File(*p);
             world.updateSingleAabb(&p->object);
         }
         for (auto& arrow : arrows) {
@@ -94,9 +90,10 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
         }
         broadphase.calculateOverlappingPairs(&dispatcher);
 
-        MoverLeaves others;
-        for (auto& arrow : arrows) others.Add(*arrow);
-        others.Sort();
+        MoverLeaves movers;
+        for (auto& p : controllers) movers.Add(p->object);
+        for (auto& arrow : arrows) movers.Add(*arrow);
+        movers.Sort();
         for (int query = 0; query < 20; ++query) {
             btVector3 centre(uniform(-16, 16), uniform(-1, 4), uniform(-16, 16));
             float size = query % 4 == 0 ? uniform(2, 8) : uniform(0.05f, 1.5f);
@@ -112,7 +109,7 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
             Collect bullet;
             broadphase.aabbTest(centre - half, centre + half, bullet);
             std::vector<btCollisionObject*> ours;
-            GatherMovers(grid, others, centre - half, centre + half, ours);
+            movers.Gather(centre - half, centre + half, ours);
             std::sort(bullet.found.begin(), bullet.found.end());
             std::sort(ours.begin(), ours.end());
             ASSERT_EQ(ours, bullet.found) << "step " << step << ", query " << query;

@@ -773,8 +773,15 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
 
 void BulletWorld::SyncController(ColliderProxy& p)
 {
-    const ObjectPose pose = ReadPose(p.collider->gameObject());
-    if (KeyOf(*p.collider, pose.scale) != p.built) {
+    // Most controllers have neither moved since their last Move nor changed: their rotation, which
+    // only a change needs, is not worked out for them.
+    const Transform& transform = p.collider->gameObject().transform();
+    const Vector3 scale = transform.LossyScale();
+    const Vector3 position = transform.Position();
+    const bool reshaped = KeyOf(*p.collider, scale) != p.built;
+    if (!reshaped && position == p.pose.position) return;
+    const ObjectPose pose{position, transform.Rotation(), scale};
+    if (reshaped) {
         p.pose = pose;
         world.removeCollisionObject(&p.object);
         BuildShape(p);
@@ -785,7 +792,6 @@ void BulletWorld::SyncController(ColliderProxy& p)
         PlaceController(p, ToBullet(pose.position + p.offset));
         return;
     }
-    if (pose.position == p.pose.position) return;
     p.pose = pose;
     PlaceController(p, ToBullet(pose.position + p.offset));
 }

@@ -275,7 +275,7 @@ private:
     void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
-    // The bodies and triggers on bodies of the dynamics world, for GatherMovers.
+    // The movers of the dynamics world, into `movers` for the trigger pass's box searches.
     void ListMovers();
     // The exact overlap of a trigger with a collider of another proxy, answered again from the last
     // pass when neither moved nor changed shape; `low` and `high` are the trigger's box.
@@ -388,12 +388,6 @@ void ControllerGrid::ForEachNear(const btVector3& low, const btVector3& high, Vi
         }
     }
 }
-
-// The controllers filed in the grid and the objects listed in `others` whose leaves in the dynamics
-// world's broadphase overlap the box, appended to `out` (TriggerContacts.cpp): what that
-// broadphase's own box search would meet of them, in another order.
-void GatherMovers(const ControllerGrid& grid, const MoverLeaves& others, const btVector3& low, const btVector3& high,
-                  std::vector<btCollisionObject*>& out);
 
 btVector3 ToBullet(Vector3 v);
 Vector3 FromBullet(const btVector3& v);

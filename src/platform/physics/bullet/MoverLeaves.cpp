@@ -4,20 +4,6 @@
 
 namespace gw::detail {
 
-namespace {
-
-const btDbvtVolume& LeafOf(const btCollisionObject& object)
-{
-    return static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
-}
-
-} // namespace
-
-bool LeafMeets(const btCollisionObject& object, const btDbvtVolume& box)
-{
-    return Intersect(LeafOf(object), box);
-}
-
 void MoverLeaves::Clear()
 {
     entries.clear();
@@ -26,24 +12,27 @@ void MoverLeaves::Clear()
 
 void MoverLeaves::Add(btCollisionObject& object)
 {
-    const btDbvtVolume& leaf = LeafOf(object);
-    entries.push_back({leaf.Mins().x(), &object});
+    const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+    entries.push_back({leaf, &object});
     widest = std::max(widest, leaf.Maxs().x() - leaf.Mins().x());
 }
 
 void MoverLeaves::Sort()
 {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.low < b.low; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.leaf.Mins().x() < b.leaf.Mins().x(); });
 }
 
-void MoverLeaves::Gather(const btDbvtVolume& box, std::vector<btCollisionObject*>& out) const
+void MoverLeaves::Gather(const btVector3& low, const btVector3& high, std::vector<btCollisionObject*>& out) const
 {
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
     // A leaf reaching into the box starts no farther left than the widest leaf is wide; a centimetre
     // more against the rounding of the widths.
-    const float from = box.Mins().x() - widest - 0.01f;
-    auto at = std::lower_bound(entries.begin(), entries.end(), from, [](const Entry& e, float x) { return e.low < x; });
-    for (; at != entries.end() && at->low <= box.Maxs().x(); ++at) {
-        if (LeafMeets(*at->object, box)) out.push_back(at->object);
+    const float from = low.x() - widest - 0.01f;
+    auto at = std::lower_bound(entries.begin(), entries.end(), from,
+                               [](const Entry& e, float x) { return e.leaf.Mins().x() < x; });
+    for (; at != entries.end() && at->leaf.Mins().x() <= high.x(); ++at) {
+        if (Intersect(at->leaf, box)) out.push_back(at->object);
     }
 }
 

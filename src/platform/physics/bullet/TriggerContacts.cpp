@@ -138,26 +138,15 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
     return touch.touched;
 }
 
-// What Bullet's box search of the dynamics world would meet among the controllers, bodies and
-// triggers on bodies, found without walking its tree: the same leaves by the same test of their
-// boxes, the controllers among them through the grid. Only the order differs, and nothing in the
-// trigger pass depends on it.
-void GatherMovers(const ControllerGrid& grid, const MoverLeaves& others, const btVector3& low, const btVector3& high,
-                  std::vector<btCollisionObject*>& out)
-{
-    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-    const btVector3 pad(ControllerLeafSlackMeters, 0, ControllerLeafSlackMeters);
-    grid.ForEachNear(low - pad, high + pad, [&](ColliderProxy& controller) {
-        if (LeafMeets(controller.object, box)) out.push_back(&controller.object);
-    });
-    others.Gather(box, out);
-}
-
+// What Bullet's box search of the dynamics world would meet, found without walking its tree: the
+// mirrors of static solids there are never reported (the query world answers for them), so only the
+// controllers, bodies and triggers on bodies are listed.
 void BulletWorld::ListMovers()
 {
     movers.Clear();
-    for (ColliderProxy* trigger : triggers) {
-        if (trigger->kind == ProxyKind::BodyTrigger && trigger->inWorld) movers.Add(trigger->object);
+    for (auto& proxy : proxies) {
+        const bool listed = proxy->kind == ProxyKind::Controller || proxy->kind == ProxyKind::BodyTrigger;
+        if (listed && proxy->inWorld) movers.Add(proxy->object);
     }
     for (auto& body : bodies) {
         if (body->inWorld) movers.Add(*body->body);
@@ -188,7 +177,7 @@ void BulletWorld::TestTriggers()
         collect.out = &candidates;
         // The query world holds only what stands still, which a trigger that stands still never reports.
         if (triggerMoves) staticCells.AabbTest(queryBroadphase, low, high, collect);
-        GatherMovers(grid, movers, low, high, candidates);
+        movers.Gather(low, high, candidates);
         for (btCollisionObject* object : candidates) {
             if (object == &trigger->object) continue;
             if (object->getUserIndex() == TagBody) {
