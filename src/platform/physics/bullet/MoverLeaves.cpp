@@ -19,13 +19,8 @@ void MoverLeaves::Add(btCollisionObject& object)
 
 void MoverLeaves::Sort()
 {
-    // Small keys sort faster than the entries themselves, which then move once each.
-    keys.clear();
-    for (std::size_t i = 0; i < entries.size(); ++i) keys.push_back({entries[i].leaf.Mins().x(), static_cast<std::uint32_t>(i)});
-    std::sort(keys.begin(), keys.end());
-    sorted.clear();
-    for (const auto& key : keys) sorted.push_back(entries[key.second]);
-    entries.swap(sorted);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.leaf.Mins().x() < b.leaf.Mins().x(); });
 }
 
 void MoverLeaves::Gather(const btVector3& low, const btVector3& high, std::vector<btCollisionObject*>& out) const

@@ -5,8 +5,6 @@
 // by the same test of the same boxes, without walking a tree churned by every controller's move.
 // Internal to the physics sources (Bullet's types).
 
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -30,8 +28,6 @@ private:
     };
     std::vector<Entry> entries;
     float widest = 0;
-    std::vector<std::pair<float, std::uint32_t>> keys;   // scratch of Sort
-    std::vector<Entry> sorted;
 };
 
 } // namespace gw::detail
