@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -29,7 +30,8 @@ struct Collect final : btBroadphaseAabbCallback {
     }
 };
 
-TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
+// A crowd of controllers and arrows, each searched as the pass searches them.
+void SearchCrowd(int controllerCount, int arrowCount)
 {
     std::mt19937 random(20261227);
     const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -48,7 +50,7 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
     const auto place = [&](btCollisionObject& object, const btVector3& at) {
         object.setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     };
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < controllerCount; ++i) {
         auto& p = *controllers.emplace_back(std::make_unique<ColliderProxy>());
         p.radius = i % 5 == 0 ? 0.9f : 0.4f;
         p.halfSegment = 0.5f;
@@ -59,7 +61,7 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
         world.addCollisionObject(&p.object, GroupController, GroupBody);
         p.object.setActivationState(ISLAND_SLEEPING);
     }
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < arrowCount; ++i) {
         auto& shape = shapes.emplace_back(i % 3 == 0 ? static_cast<btCollisionShape*>(new btSphereShape(1.2f))
                                                      : new btBoxShape(btVector3(0.4f, 0.06f, 0.06f)));
         auto& object = *arrows.emplace_back(std::make_unique<btCollisionObject>());
@@ -117,6 +119,16 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
         }
     }
     EXPECT_GT(met, 300 * 20 / 4) << "many boxes met someone";
+}
+
+TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
+{
+    // Enough leaves to be sorted along x, and few enough to be tested one by one.
+    static_assert(24 + 10 <= MoverLeaves::SortAbove && 60 + 30 > MoverLeaves::SortAbove);
+    for (const auto& [controllers, arrows] : {std::pair{60, 30}, std::pair{24, 10}}) {
+        SCOPED_TRACE(testing::Message() << controllers << " controllers, " << arrows << " arrows");
+        SearchCrowd(controllers, arrows);
+    }
 }
 
 } // namespace

@@ -19,6 +19,9 @@ void MoverLeaves::Add(btCollisionObject& object)
 
 void MoverLeaves::Sort()
 {
+    // A few dozen leaves are tested faster one by one than sorted first, at every step.
+    sorted = entries.size() > SortAbove;
+    if (!sorted) return;
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.leaf.Mins().x() < b.leaf.Mins().x(); });
 }
@@ -26,6 +29,12 @@ void MoverLeaves::Sort()
 void MoverLeaves::Gather(const btVector3& low, const btVector3& high, std::vector<btCollisionObject*>& out) const
 {
     const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    if (!sorted) {
+        for (const Entry& entry : entries) {
+            if (Intersect(entry.leaf, box)) out.push_back(entry.object);
+        }
+        return;
+    }
     // A leaf reaching into the box starts no farther left than the widest leaf is wide; a centimetre
     // more against the rounding of the widths.
     const float from = low.x() - widest - 0.01f;

@@ -5,6 +5,7 @@
 // by the same test of the same boxes, without walking a tree churned by every controller's move.
 // Internal to the physics sources (Bullet's types).
 
+#include <cstddef>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -17,6 +18,9 @@ public:
     // An object in a btDbvtBroadphase, its leaf as it is now; Sort before searching.
     void Add(btCollisionObject& object);
     void Sort();
+
+    // Fewer leaves than this are searched one by one, unsorted.
+    static constexpr std::size_t SortAbove = 64;
     // Every listed object whose leaf overlaps the box, appended to `out`: what the broadphase's own
     // box search would meet of them while their leaves stay as they were listed, in another order.
     void Gather(const btVector3& low, const btVector3& high, std::vector<btCollisionObject*>& out) const;
@@ -28,6 +32,7 @@ private:
     };
     std::vector<Entry> entries;
     float widest = 0;
+    bool sorted = false;
 };
 
 } // namespace gw::detail
