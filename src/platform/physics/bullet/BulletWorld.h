@@ -28,6 +28,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/bullet/MoverLeaves.h"
 #include "platform/physics/bullet/StaticCells.h"
 #include "platform/physics/bullet/TriangleCells.h"
 #include "platform/physics/CollideAndSlide.h"
@@ -274,9 +275,11 @@ private:
     void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
+    // The movers of the dynamics world, into `movers` for the trigger pass's box searches.
+    void ListMovers();
     // The exact overlap of a trigger with a collider of another proxy, answered again from the last
-    // pass when neither moved nor changed shape.
-    bool Touches(const ColliderProxy& trigger, const ColliderProxy& other);
+    // pass when neither moved nor changed shape; `low` and `high` are the trigger's box.
+    bool Touches(const ColliderProxy& trigger, const ColliderProxy& other, const btVector3& low, const btVector3& high);
 
     // Controller helpers (ControllerSweeps.cpp and PhysicsQueries.cpp).
     // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
@@ -326,6 +329,7 @@ private:
     };
     std::vector<Pair> touching;
     std::vector<Pair> scratchPairs;
+    MoverLeaves movers;   // as the last ListMovers found them
     std::vector<ContactEvent> events;                 // for the next TakeContacts()
 
     // The exact overlap test of a trigger with another collider gives the same answer as long as
