@@ -79,13 +79,15 @@ bool SweepCapAgainstMesh(const ColliderProxy& self, const btVector3& from, const
 bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
                                   bool wallsOnly, QueryHit& hit) const
 {
-    const auto* shape = static_cast<const btConvexShape*>(self.shape.get());
+    const auto* shape = static_cast<const btCapsuleShape*>(self.shape.get());
     const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-    btVector3 low, high, endLow, endHigh;
-    shape->getAabb(start, low, high);
-    shape->getAabb(end, endLow, endHigh);
-    low.setMin(endLow);
-    high.setMax(endHigh);
+    // The box Bullet's getAabb gives an upright capsule at both ends, without its virtual call and
+    // its rotation of the extents, which an unrotated pose leaves as they are.
+    const btScalar radius = shape->getRadius();
+    const btVector3 extent(radius, radius + shape->getHalfHeight(), radius);
+    btVector3 low = from - extent, high = from + extent;
+    low.setMin(to - extent);
+    high.setMax(to + extent);
 
     // Statics through Bullet's casts, one object at a time.
     SweepResult result;
