@@ -789,7 +789,8 @@ void BulletWorld::SyncController(ColliderProxy& p)
 
 void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCentre)
 {
-    p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), capsuleCentre));
+    // Upright: the basis Bullet makes of the identity rotation, without making it.
+    p.object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), capsuleCentre));
     grid.File(p);
     if (!p.boxStale) {
         p.boxStale = true;

@@ -80,7 +80,9 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
                                   bool wallsOnly, QueryHit& hit) const
 {
     const auto* shape = static_cast<const btCapsuleShape*>(self.shape.get());
-    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    // The identity basis as Bullet makes it from the identity rotation, bit for bit, without working
+    // a matrix out of a quaternion twice per sweep.
+    const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
     // The box Bullet's getAabb gives an upright capsule at both ends, without its virtual call and
     // its rotation of the extents, which an unrotated pose leaves as they are.
     const btScalar radius = shape->getRadius();
