@@ -28,6 +28,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/bullet/MoveStatics.h"
 #include "platform/physics/bullet/StaticCells.h"
 #include "platform/physics/bullet/TriangleCells.h"
 #include "platform/physics/CollideAndSlide.h"
@@ -306,6 +307,7 @@ private:
     // Its box searches; every change to the query world invalidates them.
     mutable StaticCells staticCells;
     mutable std::vector<btCollisionObject*> nearby;   // scratch of the controller queries
+    mutable MoveStatics moveStatics;                  // what a controller's move searched for
     btCollisionWorld queries;
     ControllerGrid grid;
     std::vector<ColliderProxy*> staleControllers;

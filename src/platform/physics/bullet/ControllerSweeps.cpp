@@ -185,6 +185,12 @@ private:
 void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
 {
     SyncFresh();
+    // The move's searches of the statics share one (MoveStatics.h); nothing changes them meanwhile.
+    struct Searches {
+        MoveStatics& statics;
+        explicit Searches(MoveStatics& s) : statics(s) { statics.Begin(); }
+        ~Searches() { statics.End(); }
+    } searches(moveStatics);
     ColliderProxy* proxy = controller.proxy;
     Transform& transform = controller.transform();
     if (!proxy || !proxy->inWorld) {

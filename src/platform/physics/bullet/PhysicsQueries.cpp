@@ -211,21 +211,8 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
 
 void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high, int groups) const
 {
-    struct Collect final : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*>* out = nullptr;
-        int groups = 0;
-        bool process(const btBroadphaseProxy* proxy) override
-        {
-            if (proxy->m_collisionFilterGroup & groups) out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } collect;
-    nearby.clear();
-    collect.out = &nearby;
-    collect.groups = groups;
-    staticCells.AabbTest(queryBroadphase, low, high, collect);
+    moveStatics.Gather(staticCells, queryBroadphase, low, high, groups, nearby);
 }
-
 
 bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to,
                                    bool staticsOnly, QueryHit& hit) const
