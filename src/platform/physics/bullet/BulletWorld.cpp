@@ -169,31 +169,6 @@ BulletWorld::BulletWorld()
     queryBroadphase.m_deferedcollide = true;
 }
 
-std::uint64_t ControllerGrid::Key(std::int64_t x, std::int64_t z)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
-}
-
-namespace {
-
-std::size_t SlotOf(std::uint64_t key, std::size_t mask)
-{
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-}
-
-} // namespace
-
-const ControllerGrid::Members* ControllerGrid::Find(std::uint64_t key) const
-{
-    if (slots.empty()) return nullptr;
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
-        const Slot& slot = slots[i];
-        if (slot.cell < 0) return nullptr;
-        if (slot.key == key) return &cells[static_cast<std::size_t>(slot.cell)];
-    }
-}
-
 ControllerGrid::Members& ControllerGrid::FindOrAdd(std::uint64_t key)
 {
     // At most half full, so probes stay short and always end at a free slot.
@@ -798,7 +773,8 @@ void BulletWorld::SyncController(ColliderProxy& p)
 
 void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCentre)
 {
-    p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), capsuleCentre));
+    // Upright: the basis Bullet makes of the identity rotation, without making it.
+    p.object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), capsuleCentre));
     grid.File(p);
     if (!p.boxStale) {
         p.boxStale = true;
