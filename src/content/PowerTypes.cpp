@@ -6,6 +6,7 @@
 #include "content/ContentReaders.h"
 #include "content/ContentTypes.h"
 #include "platform/canvas/Image.h"
+#include "platform/canvas/RectTransform.h"
 #include "platform/canvas/Text.h"
 #include "platform/loading/TypeRegistry.h"
 #include "powers/ArcherTower.h"
@@ -49,7 +50,8 @@ void RegisterPowerTypes(TypeRegistry& types)
         .Field("canvasUI", &PlacementPreview::canvasUI)
         .Field("box", &PlacementPreview::box)
         .Field("reason", &PlacementPreview::reason)
-        .Field("marker", &PlacementPreview::marker);
+        .Field("marker", &PlacementPreview::marker)
+        .Field("keepClearOf", &PlacementPreview::keepClearOf);
     types.Register<ImgLeftRight>("ImgLeftRight");
     types.Register<CubeFire>("CubeFire").Field("canvasUI", &CubeFire::canvasUI);
     types.Register<WaterTrap>("WaterTrap").Field("canvasUI", &WaterTrap::canvasUI);

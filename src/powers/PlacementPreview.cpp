@@ -174,9 +174,19 @@ void PlacementPreview::ShowReason(const std::string& line, Color colour)
     }
     float x = foot.x + ReasonGapPixels;
     if (x + width > static_cast<float>(screen->Width())) x = foot.x - ReasonGapPixels - width;
-    const float y = std::clamp(foot.y, 0.0f, static_cast<float>(screen->Height()));
+    x = std::max(x, 0.0f);
+    const float height = corners[1].y - corners[0].y;
+    float y = std::clamp(foot.y, 0.0f, static_cast<float>(screen->Height()));
+    // The controls are drawn over the field's hints; a line behind them would not be read.
+    for (const Ref<RectTransform>& control : keepClearOf) {
+        if (!control || !control->gameObject().ActiveInHierarchy()) continue;
+        const auto c = control->WorldCorners();
+        const bool across = x < c[2].x && x + width > c[0].x;
+        const bool within = y - height / 2 < c[1].y && y + height / 2 > c[0].y;
+        if (across && within) y = c[1].y + height / 2 + ReasonGapPixels / 4;
+    }
     Transform& t = backing->transform();
-    t.SetPosition({std::max(x, 0.0f), y, t.Position().z});
+    t.SetPosition({x, y, t.Position().z});
 }
 
 } // namespace gw

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
@@ -23,6 +24,7 @@ namespace gw {
 
 class CanvasUI;
 class Image;
+class RectTransform;
 class Text;
 
 class PlacementPreview final : public Behaviour {
@@ -39,6 +41,9 @@ public:
     // A ring drawn round the figure's foot, tinted as the line: far away a figure is a few pixels
     // tall. May be empty.
     Ref<Image> marker;
+    // Controls the line must not hide behind (the unit bar, the joystick): a line that would
+    // overlap one is lifted above it. May be empty.
+    std::vector<Ref<RectTransform>> keepClearOf;
 
     // What the preview shows this frame: nothing, or a spot with the verdict for it. A spot without
     // a marker is ground where nothing may stand.

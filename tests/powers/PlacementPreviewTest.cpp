@@ -228,3 +228,37 @@ TEST(PlacementPreview, ItShowsOnlyWhileThePointerIsOverTheFieldInABattle)
         EXPECT_EQ(!f.Line().empty(), c.shown);
     }
 }
+
+TEST(PlacementPreview, ItsLineIsLiftedAboveAControlItWouldPassBehind)
+{
+    struct Case {
+        const char* name;
+        Vector2 controlOffset;   // of the control's centre from the figure's foot, in pixels
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"a bar right of the foot, across the line", {150, 0}, true},
+        {"a bar just below the line", {150, -60}, false},
+        {"a bar left of the foot, where the line is not", {-250, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreviewField f;
+        const Vector2 foot = f.OnScreen(MeadowPoint);
+        // No graphic: the pointer over it is still over the field.
+        GameObject& bar = f.scene.CreateObject("bar", f.ui->pnlGame.Get());
+        auto& rect = bar.AddComponent<RectTransform>();
+        rect.SetLayout({0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 60});
+        bar.transform().SetPosition({foot.x + c.controlOffset.x, foot.y + c.controlOffset.y, 0});
+        f.preview->keepClearOf = {rect};
+        f.Hover(foot);
+        ASSERT_FALSE(f.Line().empty());
+
+        const auto line = f.preview->box->gameObject().GetComponent<RectTransform>()->WorldCorners();
+        const auto control = rect.WorldCorners();
+        const bool overlaps = line[0].x < control[2].x && line[2].x > control[0].x && line[0].y < control[1].y &&
+                              line[1].y > control[0].y;
+        EXPECT_FALSE(overlaps);
+        EXPECT_EQ(line[0].y > foot.y, c.lifted);
+    }
+}
