@@ -38,6 +38,8 @@ void BattleBooks::Begin(const CanvasUI& ui, double start)
     orcsOnField.clear();
     placedOnField.clear();
     warriorsSeen.clear();
+    lastOrcs.clear();
+    lastWarriors.clear();
     for (const char* name : KindTemplateNames) {
         report.placed[name] = 0;
         report.lost[name] = 0;
@@ -58,6 +60,37 @@ void BattleBooks::Observe(const CanvasUI& ui, double nowSeconds)
     // A wave restamps the wave timer while the battle runs; a pause restamps it too, but paused.
     if (!ui.IsPause() && ui.previousTime != lastWaveStamp) ++report.waves;
     lastWaveStamp = ui.previousTime;
+
+    if (!SameRoster(ui.listEnemyWarrior, lastOrcs) || !SameRoster(ui.listWarrior, lastWarriors)) {
+        LookUpRosters(ui);
+    }
+
+    report.castleEnergyMin = std::min(report.castleEnergyMin, ui.castleEnergy);
+    SampleEnergy(ui.castleEnergy, nowSeconds);
+    for (const Power& power : Powers) {
+        if (ui.*power.flag && std::find(report.powersUsed.begin(), report.powersUsed.end(), power.name) ==
+                                   report.powersUsed.end()) {
+            report.powersUsed.push_back(power.name);
+        }
+    }
+}
+
+template <class Unit>
+bool BattleBooks::SameRoster(const std::vector<Ref<Unit>>& roster, const std::vector<ObjectId>& last)
+{
+    if (roster.size() != last.size()) return false;
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        if (!(roster[i].Id() == last[i])) return false;
+    }
+    return true;
+}
+
+void BattleBooks::LookUpRosters(const CanvasUI& ui)
+{
+    lastOrcs.clear();
+    for (const Ref<EnemyWarrior>& orc : ui.listEnemyWarrior) lastOrcs.push_back(orc.Id());
+    lastWarriors.clear();
+    for (const Ref<Warrior>& unit : ui.listWarrior) lastWarriors.push_back(unit.Id());
 
     // Orcs leave their roster only by dying while the battle lasts, and warriors only by falling.
     const unsigned long sight = ++sights;
@@ -86,15 +119,6 @@ void BattleBooks::Observe(const CanvasUI& ui, double nowSeconds)
         if (const auto it = placedOnField.find(unit); it != placedOnField.end()) it->second.seenAt = sight;
     }
     Settle(placedOnField, sight, report.lost);
-
-    report.castleEnergyMin = std::min(report.castleEnergyMin, ui.castleEnergy);
-    SampleEnergy(ui.castleEnergy, nowSeconds);
-    for (const Power& power : Powers) {
-        if (ui.*power.flag && std::find(report.powersUsed.begin(), report.powersUsed.end(), power.name) ==
-                                   report.powersUsed.end()) {
-            report.powersUsed.push_back(power.name);
-        }
-    }
 }
 
 template <class Unit>

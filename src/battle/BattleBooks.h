@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "battle/BattleReport.h"
 #include "platform/core/Ref.h"
@@ -34,6 +35,10 @@ public:
 
 private:
     void SampleEnergy(float energy, double nowSeconds);
+    template <class Unit>
+    static bool SameRoster(const std::vector<Ref<Unit>>& roster, const std::vector<ObjectId>& last);
+    // Finds the units new to the books and the ones gone from the rosters since the latest look.
+    void LookUpRosters(const CanvasUI& ui);
 
     // A unit on the field, by kind, with the last sight that found it on its roster: a unit the
     // latest sight missed has left the field. One lookup per unit and sight, on every tick.
@@ -54,6 +59,10 @@ private:
     std::unordered_map<Ref<EnemyWarrior>, OnField> orcsOnField;
     std::unordered_map<Ref<Warrior>, OnField> placedOnField;
     std::unordered_set<Ref<Warrior>> warriorsSeen;
+    // The rosters as the latest sight found them. A roster the same, member for member, finds no
+    // unit new to the books and misses none, so it is not looked up again.
+    std::vector<ObjectId> lastOrcs;
+    std::vector<ObjectId> lastWarriors;
 };
 
 // One to three stars for a won battle by the castle's energy at its end: three at full energy,

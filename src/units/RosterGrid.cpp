@@ -16,11 +16,6 @@ void RosterGrid::Member::Moved(Transform&)
     grid->dirtyList.push_back(index);
 }
 
-BaseWarrior* RosterGrid::Live(const Member& member) const
-{
-    return detail::ObjectTable::Instance().Resolve(member.id) ? member.unit : nullptr;
-}
-
 void RosterGrid::Clear()
 {
     for (Member& member : members) {
@@ -29,6 +24,7 @@ void RosterGrid::Clear()
         }
     }
     members.clear();
+    places.clear();
     ids.clear();
     walkers.clear();
     unfiled.clear();
@@ -42,7 +38,9 @@ void RosterGrid::Refill(std::vector<ObjectId> fresh)
 {
     Clear();
     ids = std::move(fresh);
+    inCells = ids.size() >= CellsFromMembers;
     members.resize(ids.size());
+    places.resize(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         Member& member = members[i];
         member.grid = this;
@@ -65,6 +63,11 @@ void RosterGrid::Lay()
     cells.clear();
     unfiled.clear();
     filed = 0;
+    width = depth = 0;
+    if (!inCells) {
+        for (Member& member : members) File(member);
+        return;
+    }
     float lowX = std::numeric_limits<float>::max(), lowZ = lowX, highX = -lowX, highZ = -lowX;
     for (Member& member : members) {
         member.cell = -1;
@@ -76,7 +79,6 @@ void RosterGrid::Lay()
         lowZ = std::min(lowZ, p.z);
         highZ = std::max(highZ, p.z);
     }
-    width = depth = 0;
     constexpr float Far = 1e6f;   // metres: beyond any field; the cell numbers stay small integers
     if (lowX <= highX && lowX > -Far && highX < Far && lowZ > -Far && highZ < Far) {
         // Some room around what stands now, so that units walking out of it rarely lay it anew.
@@ -107,15 +109,23 @@ bool RosterGrid::CellOf(Vector3 position, int& cell) const
     return true;
 }
 
+bool RosterGrid::Hears(const Member& member, const BaseWarrior& unit)
+{
+    return unit.transform().GetMoveListener() == &member && !unit.gameObject().Parent();
+}
+
 void RosterGrid::File(Member& member)
 {
     member.dirty = false;
+    Place& place = places[static_cast<std::size_t>(member.index)];
+    place.heard = false;
     const BaseWarrior* unit = Live(member);
     if (!unit) return;
-    // A member that does not tell us of its moves, or moves with a parent, is looked at always.
     const Vector3 p = unit->transform().LocalPosition();
-    const bool heard = unit->transform().GetMoveListener() == &member && !unit->gameObject().Parent() &&
-                       !cells.empty() && std::isfinite(p.x) && std::isfinite(p.z);
+    place = {p, Hears(member, *unit)};
+    if (!inCells) return;
+    // A member that does not tell us of its moves, or moves with a parent, is looked at always.
+    const bool heard = place.heard && !cells.empty() && std::isfinite(p.x) && std::isfinite(p.z);
     int cell = -1;
     if (!heard) {
         unfiled.push_back(member.index);
@@ -157,11 +167,16 @@ void RosterGrid::Refile()
             member.walker = true;
             walkers.insert(std::upper_bound(walkers.begin(), walkers.end(), member.index), member.index);
         }
+        if (!inCells) {
+            File(member);
+            continue;
+        }
         int cell = -1;
         const Vector3 p = unit ? unit->transform().LocalPosition() : Vector3();
         if (unit && member.cell >= 0 && !unit->gameObject().Parent() && std::isfinite(p.x) && std::isfinite(p.z) &&
             CellOf(p, cell) && cell == member.cell) {
             cells[static_cast<std::size_t>(cell)][static_cast<std::size_t>(member.slot)].at = p;   // same cell
+            places[static_cast<std::size_t>(member.index)].at = p;
             member.dirty = false;
             continue;
         }

@@ -9,6 +9,9 @@
 // Members with a walk order are listed apart, in roster order, as the searches must ask each of
 // them, wherever it stands. Orders are given before a unit joins its roster; one given later is
 // picked up at the member's next move.
+//
+// A small roster is not filed in cells at all: its searches walk it in roster order, reading where
+// each member stands from one flat list instead of from the unit's object and transform.
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "units/TargetScan.h"
 
 namespace gw {
 
@@ -30,6 +34,9 @@ public:
     RosterGrid(const RosterGrid&) {}
     RosterGrid& operator=(const RosterGrid&) = delete;
     ~RosterGrid() { Clear(); }
+
+    // Rosters smaller than this are walked in roster order: the rings cost more than they spare.
+    static constexpr std::size_t CellsFromMembers = 64;
 
     // Up to date with `roster` and its members' positions.
     template <class Unit>
@@ -59,7 +66,54 @@ public:
     const std::vector<int>& Walkers() const { return walkers; }
     const Member& At(int index) const { return members[static_cast<std::size_t>(index)]; }
     // The live unit of a member, or null.
-    BaseWarrior* Live(const Member& member) const;
+    static BaseWarrior* Live(const Member& member)
+    {
+        return detail::ObjectTable::Instance().Resolve(member.id) ? member.unit : nullptr;
+    }
+
+    // A walk in roster order of a roster smaller than CellsFromMembers: SyncInOrder, then Next from
+    // index 0 on, and after each member it stops at, Next from the one after it.
+    template <class Unit>
+    void SyncInOrder(const std::vector<Ref<Unit>>& roster)
+    {
+        if (inCells || roster.size() != ids.size()) {
+            Rebuild(roster);
+        } else {
+            Refile();
+        }
+    }
+    // The index of the first member from `index` on that the walk must look at: one whose position
+    // is not heard here, or one that stands at a squared distance from `from` below `squared` (so
+    // that it may be nearer than the best so far); roster.size() when there is none. The roster is compared as
+    // it is walked: where it differs, the members before stand where they stood, the roster is
+    // filed anew, and the walk looks at the first member that differed.
+    template <class Unit>
+    std::size_t Next(const std::vector<Ref<Unit>>& roster, std::size_t index, Vector3 from, float squared)
+    {
+        // Plain locals, so that the loop keeps them in registers.
+        const Ref<Unit>* entry = roster.data();
+        const std::size_t count = roster.size();
+        const ObjectId* known = ids.data();
+        const Place* place = places.data();
+        for (; index < count; ++index) {
+            if (!(entry[index].Id() == known[index])) {
+                Rebuild(roster);
+                return index;
+            }
+            const Place& p = place[index];
+            if (!p.heard) return index;
+            const Vector3 offset = p.at - from;
+            if (!(targets::SquaredLength(offset) >= squared)) return index;
+        }
+        return count;
+    }
+    // Where a member stands, to the bit its transform's, or null when it is not heard here (the
+    // member is parented, or gone, or its transform tells someone else).
+    const Vector3* HeardAt(std::size_t index) const
+    {
+        const Place& p = places[index];
+        return p.heard ? &p.at : nullptr;
+    }
 
     // Calls visit(member, at) for the members that may lie within `bound()` of `from` in the ground
     // plane, nearest cells first: every unfiled member first (`at` null), then ring after ring of
@@ -91,6 +145,7 @@ private:
     void Refill(std::vector<ObjectId> fresh);
     void Refile();
     void Clear();
+    static bool Hears(const Member& member, const BaseWarrior& unit);
     void File(Member& member);
     void Unfile(Member& member);
     bool CellOf(Vector3 position, int& cell) const;   // false outside the extent
@@ -98,6 +153,14 @@ private:
 
     std::vector<ObjectId> ids;     // the roster as last filed
     std::vector<Member> members;   // never reallocated while listening
+    // Where each member stood at its last move, by roster index: apart from the members, so that a
+    // walk in roster order reads one small record per member.
+    struct Place {
+        Vector3 at;                // the member's local position, while it is heard
+        bool heard = false;        // a live, unparented member whose moves reach this grid
+    };
+    std::vector<Place> places;
+    bool inCells = false;
     std::vector<int> walkers;
     std::vector<int> unfiled;      // parented members
     std::vector<int> dirtyList;

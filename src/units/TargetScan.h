@@ -4,7 +4,6 @@
 // effects included. Also what both share: a unit's position and the distance arithmetic.
 
 #include <cmath>
-#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -23,9 +22,6 @@ class Gate;
 class Warrior;
 
 namespace targets {
-
-// Rosters smaller than this are scanned: the grid's rings cost more than they spare.
-constexpr std::size_t GridFromUnits = 64;
 
 // World units: a tower archer ignores orcs closer than this to it along the castle's facing: they
 // stand right under the tower. Taken along world z on a castle that faces x, the band would run out

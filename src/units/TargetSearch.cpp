@@ -1,6 +1,7 @@
 // The nearest-opponent searches over the two rosters, the removal of dying units and the castle's
-// damage. Every unit asks once per tick; each search looks at the units around the seeker in the
-// roster's grid (RosterGrid.h) and gives what the linear scan in roster order gives (TargetScan.h).
+// damage. Every unit asks once per tick; each search walks a small roster in order, or looks at the
+// units around the seeker in the roster's grid (RosterGrid.h), and gives what the linear scan in
+// roster order gives (TargetScan.h).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,9 @@
 namespace gw {
 
 namespace {
+
+// No squared distance compares at or above this: a walk with it looks at every member.
+constexpr float Everywhere = std::numeric_limits<float>::quiet_NaN();
 
 // The best candidate so far of a search that meets candidates out of roster order: the linear scan's
 // winner is the eligible candidate of the smallest distance, the earliest in the roster among equals,
@@ -45,13 +49,17 @@ struct Best {
 
 TargetWarrior CanvasUI::FindWarrior(EnemyWarrior& enemyWarrior)
 {
-    if (listWarrior.size() < targets::GridFromUnits) return targets::ScanForWarrior(listWarrior, enemyWarrior, fightDistance);
-    warriorGrid.Sync(listWarrior);
-    Best best;
     const Vector3 from = targets::PositionOf(enemyWarrior);
     const bool seekerIsArcher = enemyWarrior.IsArcher();
     // Units in a walk-only phase are invisible; only archers reach units on the walls.
     const auto visible = [&](const Warrior& unit) { return !unit.isOnlyWalk && (!unit.isOnGate || seekerIsArcher); };
+    // A small roster is scanned as it stands: most of its members are usually out of the seeker's
+    // sight (walking, or on the walls), which only the unit itself can tell.
+    if (listWarrior.size() < RosterGrid::CellsFromMembers) {
+        return targets::ScanForWarrior(listWarrior, enemyWarrior, fightDistance);
+    }
+    warriorGrid.Sync(listWarrior);
+    Best best;
     // Units with a walk order are asked, every one that is visible, in roster order, wherever it
     // stands: asking can finish an order that later members of the roster share. The others answer
     // no without a side effect, so they are left unasked.
@@ -81,17 +89,40 @@ TargetWarrior CanvasUI::FindWarrior(EnemyWarrior& enemyWarrior)
 
 TargetEnemyWarrior CanvasUI::FindEnemyWarrior(Warrior& warrior)
 {
-    if (listEnemyWarrior.size() < targets::GridFromUnits) {
-        return targets::ScanForEnemyWarrior(listEnemyWarrior, warrior, fightDistance, GetGate());
-    }
-    enemyGrid.Sync(listEnemyWarrior);
-    Best best;
     const Vector3 from = targets::PositionOf(warrior);
     const bool onTower = warrior.isOnGate && warrior.isOnTower;
     const Vector3 facing = targets::CastleFacing(onTower ? GetGate() : nullptr);
     // The seeker is asked once the first orc passes the tower filter: asking again gives the same
     // answer, as nothing else touches its order meanwhile.
     bool asked = false, leashed = false;
+    if (listEnemyWarrior.size() < RosterGrid::CellsFromMembers) {
+        // The linear scan itself; once the seeker has been asked, an orc that stands where it cannot
+        // be nearer than the best so far is passed over unread.
+        enemyGrid.SyncInOrder(listEnemyWarrior);
+        targets::Nearest nearest;
+        EnemyWarrior* bestUnit = nullptr;
+        const std::size_t count = listEnemyWarrior.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            i = enemyGrid.Next(listEnemyWarrior, i, from, asked ? nearest.squared : Everywhere);
+            if (i == count) break;
+            auto* unit = static_cast<EnemyWarrior*>(RosterGrid::Live(enemyGrid.At(static_cast<int>(i))));
+            if (!unit) continue;
+            const Vector3* at = enemyGrid.HeardAt(i);
+            const Vector3 offset = (at ? *at : targets::PositionOf(*unit)) - from;
+            if (onTower && targets::RightUnderTower(offset, facing)) continue;
+            if (!asked) {
+                leashed = warrior.IsToTarget();
+                asked = true;
+            }
+            if (nearest.Take(offset, leashed, fightDistance)) bestUnit = unit;
+        }
+        TargetEnemyWarrior found;
+        found.EnemyWarrior_ = bestUnit;
+        found.Distance = nearest.distance;
+        return found;
+    }
+    enemyGrid.Sync(listEnemyWarrior);
+    Best best;
     enemyGrid.ForEachNear(
         from,
         [&](const RosterGrid::Member& member, const Vector3* at) {

@@ -1,7 +1,8 @@
-// The grid searches of CanvasUI against the linear scan in roster order they stand for: on random
-// crowds large enough to be searched through the grid, the same unit, the same float distance and
-// the same walk orders finished, search after search, while units move, join, leave, swap places in
-// the roster, climb the walls and take shared walk orders between the searches.
+// The searches of CanvasUI against the linear scan in roster order they stand for: on random crowds
+// small enough to be walked in order, large enough to be searched through the grid and growing from
+// one to the other, the same unit, the same float distance and the same walk orders finished, search
+// after search, while units move, join, leave, swap places in the roster, climb the walls, ride on
+// a moving carrier and take shared walk orders between the searches.
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,10 @@ std::uint32_t Bits(float f)
 
 class Crowds {
 public:
-    explicit Crowds(unsigned seed) : random(seed)
+    // Stir() lets units leave a roster only while it holds more than `fewest`.
+    Crowds(unsigned seed, std::size_t fewest) : random(seed), fewest(fewest)
     {
+        carrier = &f.scene.CreateObject("Carrier");
         for (int i = 0; i < 4; ++i) {
             auto order = std::make_shared<TargetForWalk>();
             order->isLess = i % 2 == 0;
@@ -84,8 +87,8 @@ public:
                                                         : Somewhere());
             }
         }
-        if (Chance(0.2) && warriors.size() > 70) warriors.erase(warriors.begin() + Index(warriors.size()));
-        if (Chance(0.2) && orcs.size() > 70) orcs.erase(orcs.begin() + Index(orcs.size()));
+        if (Chance(0.2) && warriors.size() > fewest) warriors.erase(warriors.begin() + Index(warriors.size()));
+        if (Chance(0.2) && orcs.size() > fewest) orcs.erase(orcs.begin() + Index(orcs.size()));
         if (Chance(0.2)) AddWarrior();
         if (Chance(0.2)) AddOrc();
         if (Chance(0.1) && warriors.size() > 1) {
@@ -100,6 +103,14 @@ public:
         if (Chance(0.1)) {
             if (Warrior* w = warriors[Index(warriors.size())].Get()) w->isOnlyWalk = !w->isOnlyWalk;
         }
+        if (Chance(0.05)) {
+            // A unit gets on or off the carrier, which moves its riders without their transforms
+            // hearing of it.
+            Component* unit = Chance(0.5) ? static_cast<Component*>(warriors[Index(warriors.size())].Get())
+                                          : static_cast<Component*>(orcs[Index(orcs.size())].Get());
+            if (unit) unit->gameObject().SetParent(unit->gameObject().Parent() ? nullptr : carrier);
+        }
+        if (Chance(0.1)) carrier->transform().SetPosition(Somewhere());
         for (const auto& order : orders) {
             // Orders are crossed somewhere in the crowd, and sometimes given anew.
             if (Chance(0.2)) {
@@ -128,6 +139,8 @@ public:
 
     UnitFixture f;
     std::mt19937 random;
+    std::size_t fewest;
+    GameObject* carrier = nullptr;
     std::vector<std::shared_ptr<TargetForWalk>> orders;
 };
 
@@ -135,10 +148,17 @@ public:
 
 TEST(TargetGrid, FindsWhatTheLinearScanFindsWithTheSameSideEffects)
 {
-    for (unsigned seed = 1; seed <= 4; ++seed) {
+    struct Case {
+        int warriors, orcs;
+        std::size_t fewest;
+    };
+    // Walked in order, searched in cells, and crossing from the one to the other as units join.
+    const Case cases[] = {{90, 90, 70}, {14, 22, 4}, {58, 60, 54}};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const Case& c = cases[(seed - 1) % std::size(cases)];
         SCOPED_TRACE(seed);
-        Crowds crowds(seed);
-        crowds.Populate(90, 90);
+        Crowds crowds(seed, c.fewest);
+        crowds.Populate(c.warriors, c.orcs);
         CanvasUI& ui = *crowds.f.ui;
         // Half the crowds stand before a castle that faces x, as on the side-view stages, where the
         // tower archers' blind band runs along x.
@@ -184,25 +204,29 @@ TEST(TargetGrid, FindsWhatTheLinearScanFindsWithTheSameSideEffects)
 TEST(TargetGrid, ATowerArcherAmongOrcsRightBelowItIsNotAsked)
 {
     // Every orc within 5 of the archer's z: none passes the tower filter, so the seeker's crossed
-    // order stays unfinished; one orc further out and it is asked, which finishes it.
-    for (const bool oneFurther : {false, true}) {
-        SCOPED_TRACE(oneFurther);
-        Crowds crowds(7);
-        UnitFixture& f = crowds.f;
-        for (int i = 0; i < 80; ++i) {
-            f.Spawn(*f.orc, {static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, UnitFixture::Inert);
+    // order stays unfinished; one orc further out and it is asked, which finishes it. In a roster
+    // searched through cells and in one walked in order.
+    for (const int orcs : {80, 20}) {
+        for (const bool oneFurther : {false, true}) {
+            SCOPED_TRACE(orcs);
+            SCOPED_TRACE(oneFurther);
+            Crowds crowds(7, 70);
+            UnitFixture& f = crowds.f;
+            for (int i = 0; i < orcs; ++i) {
+                f.Spawn(*f.orc, {static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, UnitFixture::Inert);
+            }
+            if (oneFurther) f.Spawn(*f.orc, {0, 0, 30}, UnitFixture::Inert);
+            auto order = std::make_shared<TargetForWalk>();
+            order->targetVector3 = {0, 0, -10};   // crossed: the archer's z is above it
+            Warrior& archer = f.Place(*f.archer, {0, 8, 0}, [&](Warrior& w) {
+                UnitFixture::Inert(w);
+                w.SetOnGate(true);
+                w.SetOnTower(true);
+                w.targetForWalk = order;
+            });
+            const TargetEnemyWarrior found = f.ui->FindEnemyWarrior(archer);
+            EXPECT_EQ(static_cast<bool>(found.EnemyWarrior_), oneFurther);
+            EXPECT_EQ(order->isBreakTarget, oneFurther);
         }
-        if (oneFurther) f.Spawn(*f.orc, {0, 0, 30}, UnitFixture::Inert);
-        auto order = std::make_shared<TargetForWalk>();
-        order->targetVector3 = {0, 0, -10};   // crossed: the archer's z is above it
-        Warrior& archer = f.Place(*f.archer, {0, 8, 0}, [&](Warrior& w) {
-            UnitFixture::Inert(w);
-            w.SetOnGate(true);
-            w.SetOnTower(true);
-            w.targetForWalk = order;
-        });
-        const TargetEnemyWarrior found = f.ui->FindEnemyWarrior(archer);
-        EXPECT_EQ(static_cast<bool>(found.EnemyWarrior_), oneFurther);
-        EXPECT_EQ(order->isBreakTarget, oneFurther);
     }
 }

@@ -32,6 +32,9 @@ int Animation::IndexOf(const std::string& name) const
 
 bool Animation::Play(const std::string& name)
 {
+    // Units ask for the clip they already play on most ticks; names are unique, so the search
+    // would end where it starts.
+    if (current >= 0 && clips[static_cast<std::size_t>(current)]->name == name) return true;
     const int index = IndexOf(name);
     if (index < 0) return false;
     if (index == current) return true;

@@ -94,7 +94,9 @@ TEST(TriangleCellsCast, SweepsReportWhatBulletsCastReportsInItsOrder)
         const Ground ground(steepOnly);
         int walked = 0, met = 0;
         for (int round = 0; round < 6000; ++round) {
-            const btTransform pose(btQuaternion(btVector3(0, 1, 0), uniform(-3.2f, 3.2f)),
+            // Turned, or unturned as the stages place their terrain.
+            const btQuaternion turn(btVector3(0, 1, 0), uniform(-3.2f, 3.2f));
+            const btTransform pose(round % 5 == 0 ? btQuaternion::getIdentity() : turn,
                                    btVector3(uniform(-5, 5), uniform(-1, 1), uniform(-5, 5)));
             btCollisionObject object;
             object.setCollisionShape(ground.shape.get());

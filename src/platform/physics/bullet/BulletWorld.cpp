@@ -8,6 +8,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/bullet/CelledMeshShape.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
@@ -79,8 +80,10 @@ std::shared_ptr<MeshShape> BuildMeshShape(const TriangleMesh& mesh, Vector3 scal
     built->array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(built->indices.size() / 3), built->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.positions.size()), built->vertices.data(), static_cast<int>(3 * sizeof(float)));
-    built->shape = std::make_unique<btBvhTriangleMeshShape>(built->array.get(), true);
-    built->cells = std::make_unique<TriangleCells>(*built->shape);
+    auto shape = std::make_unique<CelledMeshShape>(built->array.get(), true);
+    built->cells = std::make_unique<TriangleCells>(*shape);
+    shape->UseCells(built->cells.get());
+    built->shape = std::move(shape);
 
     const float steep = std::cos(MeshWallDegrees * Deg2Rad);
     const float* v = built->vertices.data();
@@ -164,31 +167,6 @@ BulletWorld::BulletWorld()
     // Pairs are looked for once per step, not on every box update; the query world never needs any.
     broadphase.m_deferedcollide = true;
     queryBroadphase.m_deferedcollide = true;
-}
-
-std::uint64_t ControllerGrid::Key(std::int64_t x, std::int64_t z)
-{
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
-}
-
-namespace {
-
-std::size_t SlotOf(std::uint64_t key, std::size_t mask)
-{
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-}
-
-} // namespace
-
-const ControllerGrid::Members* ControllerGrid::Find(std::uint64_t key) const
-{
-    if (slots.empty()) return nullptr;
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
-        const Slot& slot = slots[i];
-        if (slot.cell < 0) return nullptr;
-        if (slot.key == key) return &cells[static_cast<std::size_t>(slot.cell)];
-    }
 }
 
 ControllerGrid::Members& ControllerGrid::FindOrAdd(std::uint64_t key)
@@ -770,8 +748,15 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
 
 void BulletWorld::SyncController(ColliderProxy& p)
 {
-    const ObjectPose pose = ReadPose(p.collider->gameObject());
-    if (KeyOf(*p.collider, pose.scale) != p.built) {
+    // Most controllers have neither moved since their last Move nor changed: their rotation, which
+    // only a change needs, is not worked out for them.
+    const Transform& transform = p.collider->gameObject().transform();
+    const Vector3 scale = transform.LossyScale();
+    const Vector3 position = transform.Position();
+    const bool reshaped = KeyOf(*p.collider, scale) != p.built;
+    if (!reshaped && position == p.pose.position) return;
+    const ObjectPose pose{position, transform.Rotation(), scale};
+    if (reshaped) {
         p.pose = pose;
         world.removeCollisionObject(&p.object);
         BuildShape(p);
@@ -782,14 +767,14 @@ void BulletWorld::SyncController(ColliderProxy& p)
         PlaceController(p, ToBullet(pose.position + p.offset));
         return;
     }
-    if (pose.position == p.pose.position) return;
     p.pose = pose;
     PlaceController(p, ToBullet(pose.position + p.offset));
 }
 
 void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCentre)
 {
-    p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), capsuleCentre));
+    // Upright: the basis Bullet makes of the identity rotation, without making it.
+    p.object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), capsuleCentre));
     grid.File(p);
     if (!p.boxStale) {
         p.boxStale = true;

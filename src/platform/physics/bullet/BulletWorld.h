@@ -28,6 +28,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/physics/bullet/MoverLeaves.h"
+#include "platform/physics/bullet/MoveStatics.h"
 #include "platform/physics/bullet/StaticCells.h"
 #include "platform/physics/bullet/TriangleCells.h"
 #include "platform/physics/CollideAndSlide.h"
@@ -206,6 +208,7 @@ private:
     // stays, empty or not: there are only as many as the ground controllers have stood on.
     const Members* Find(std::uint64_t key) const;
     Members& FindOrAdd(std::uint64_t key);
+    static std::size_t SlotOf(std::uint64_t key, std::size_t mask);
     struct Slot {
         std::uint64_t key = 0;
         std::int32_t cell = -1;                      // index into cells; -1: free
@@ -274,9 +277,11 @@ private:
     void StepLooseBodies(float deltaSeconds);
     void PlaceTriggers(BodyProxy& body);
     void TestTriggers();
+    // The movers of the dynamics world, into `movers` for the trigger pass's box searches.
+    void ListMovers();
     // The exact overlap of a trigger with a collider of another proxy, answered again from the last
-    // pass when neither moved nor changed shape.
-    bool Touches(const ColliderProxy& trigger, const ColliderProxy& other);
+    // pass when neither moved nor changed shape; `low` and `high` are the trigger's box.
+    bool Touches(const ColliderProxy& trigger, const ColliderProxy& other, const btVector3& low, const btVector3& high);
 
     // Controller helpers (ControllerSweeps.cpp and PhysicsQueries.cpp).
     // Objects of the query world in `groups` whose boxes overlap the box, into `nearby`.
@@ -306,6 +311,7 @@ private:
     // Its box searches; every change to the query world invalidates them.
     mutable StaticCells staticCells;
     mutable std::vector<btCollisionObject*> nearby;   // scratch of the controller queries
+    mutable MoveStatics moveStatics;                  // what a controller's move searched for
     btCollisionWorld queries;
     ControllerGrid grid;
     std::vector<ColliderProxy*> staleControllers;
@@ -326,6 +332,7 @@ private:
     };
     std::vector<Pair> touching;
     std::vector<Pair> scratchPairs;
+    MoverLeaves movers;   // as the last ListMovers found them
     std::vector<ContactEvent> events;                 // for the next TakeContacts()
 
     // The exact overlap test of a trigger with another collider gives the same answer as long as
@@ -382,6 +389,28 @@ void ControllerGrid::ForEachNear(const btVector3& low, const btVector3& high, Vi
             if (!members) continue;
             for (ColliderProxy* member : *members) visit(*member);
         }
+    }
+}
+
+// In the header, as every controller query looks up several cells.
+inline std::uint64_t ControllerGrid::Key(std::int64_t x, std::int64_t z)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+inline std::size_t ControllerGrid::SlotOf(std::uint64_t key, std::size_t mask)
+{
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
+inline const ControllerGrid::Members* ControllerGrid::Find(std::uint64_t key) const
+{
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.cell < 0) return nullptr;
+        if (slot.key == key) return &cells[static_cast<std::size_t>(slot.cell)];
     }
 }
 

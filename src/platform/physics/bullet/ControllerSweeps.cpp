@@ -79,13 +79,17 @@ bool SweepCapAgainstMesh(const ColliderProxy& self, const btVector3& from, const
 bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to,
                                   bool wallsOnly, QueryHit& hit) const
 {
-    const auto* shape = static_cast<const btConvexShape*>(self.shape.get());
-    const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-    btVector3 low, high, endLow, endHigh;
-    shape->getAabb(start, low, high);
-    shape->getAabb(end, endLow, endHigh);
-    low.setMin(endLow);
-    high.setMax(endHigh);
+    const auto* shape = static_cast<const btCapsuleShape*>(self.shape.get());
+    // The identity basis as Bullet makes it from the identity rotation, bit for bit, without working
+    // a matrix out of a quaternion twice per sweep.
+    const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), to);
+    // The box Bullet's getAabb gives an upright capsule at both ends, without its virtual call and
+    // its rotation of the extents, which an unrotated pose leaves as they are.
+    const btScalar radius = shape->getRadius();
+    const btVector3 extent(radius, radius + shape->getHalfHeight(), radius);
+    btVector3 low = from - extent, high = from + extent;
+    low.setMin(to - extent);
+    high.setMax(to + extent);
 
     // Statics through Bullet's casts, one object at a time.
     SweepResult result;
@@ -181,6 +185,12 @@ private:
 void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
 {
     SyncFresh();
+    // The move's searches of the statics share one (MoveStatics.h); nothing changes them meanwhile.
+    struct Searches {
+        MoveStatics& statics;
+        explicit Searches(MoveStatics& s) : statics(s) { statics.Begin(); }
+        ~Searches() { statics.End(); }
+    } searches(moveStatics);
     ColliderProxy* proxy = controller.proxy;
     Transform& transform = controller.transform();
     if (!proxy || !proxy->inWorld) {

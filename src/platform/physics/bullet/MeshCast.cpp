@@ -116,7 +116,17 @@ void CastAgainstMesh(const btConvexShape& shape, const btTransform& from, const 
     const btVector3 toLocal = worldToMesh * to.getOrigin();
     const btTransform rotation(worldToMesh.getBasis() * to.getBasis());
     btVector3 boxLow, boxHigh;
-    shape.getAabb(rotation, boxLow, boxHigh);
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && rotation.getBasis() == btMatrix3x3::getIdentity() &&
+        static_cast<const btCapsuleShape&>(shape).getUpAxis() == 1) {
+        // An upright capsule over an unturned mesh, as every controller's sweep over a stage: the
+        // box Bullet's getAabb gives, whose rotation of the extents leaves them as they are.
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const btScalar radius = capsule.getRadius();
+        boxHigh = btVector3(radius, radius + capsule.getHalfHeight(), radius);
+        boxLow = -boxHigh;
+    } else {
+        shape.getAabb(rotation, boxLow, boxHigh);
+    }
     SkipClear skip;
     skip.shape = &shape;
     skip.from = &from;

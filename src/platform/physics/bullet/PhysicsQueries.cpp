@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/bullet/BoxRay.h"
 #include "platform/physics/bullet/BulletWorld.h"
 #include "platform/physics/bullet/UprightCapsule.h"
 #include "platform/physics/Collider.h"
@@ -211,21 +212,8 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
 
 void BulletWorld::GatherStatics(const btVector3& low, const btVector3& high, int groups) const
 {
-    struct Collect final : btBroadphaseAabbCallback {
-        std::vector<btCollisionObject*>* out = nullptr;
-        int groups = 0;
-        bool process(const btBroadphaseProxy* proxy) override
-        {
-            if (proxy->m_collisionFilterGroup & groups) out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } collect;
-    nearby.clear();
-    collect.out = &nearby;
-    collect.groups = groups;
-    staticCells.AabbTest(queryBroadphase, low, high, collect);
+    moveStatics.Gather(staticCells, queryBroadphase, low, high, groups, nearby);
 }
-
 
 bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& from, const btVector3& to,
                                    bool staticsOnly, QueryHit& hit) const
@@ -244,6 +232,19 @@ bool BulletWorld::RayAgainstSolids(const ColliderProxy* self, const btVector3& f
         const btTransform& pose = object->getWorldTransform();
         if (p->mesh) {
             if (RayAgainstMesh(pose, *p->mesh, from, to, best, normal)) {
+                found = p;
+                foundObject = object;
+            }
+            continue;
+        }
+        if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            // The slabs a stage stands on meet nearly every probe: in closed form, on the faces.
+            const auto* box = static_cast<const btBoxShape*>(object->getCollisionShape());
+            float fraction;
+            btVector3 boxNormal;
+            if (RayAgainstBox(from, to, pose, box->getHalfExtentsWithMargin(), fraction, boxNormal) && fraction < best) {
+                best = fraction;
+                normal = boxNormal;
                 found = p;
                 foundObject = object;
             }

@@ -25,14 +25,16 @@ bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v
 
 } // namespace
 
+// Clamped before it is truncated, so truncating floors it. Any cell function that never decreases
+// files a box and finds it alike; this one spares a division and a floor on every search.
 int StaticCells::CellX(float x) const
 {
-    return std::clamp(static_cast<int>(std::floor((x - originX) / cellMeters)), 0, cellsX - 1);
+    return static_cast<int>(std::clamp((x - originX) * cellsPerMeter, 0.0f, lastX));
 }
 
 int StaticCells::CellZ(float z) const
 {
-    return std::clamp(static_cast<int>(std::floor((z - originZ) / cellMeters)), 0, cellsZ - 1);
+    return static_cast<int>(std::clamp((z - originZ) * cellsPerMeter, 0.0f, lastZ));
 }
 
 void StaticCells::Refile(btDbvtBroadphase& broadphase)
@@ -66,6 +68,9 @@ void StaticCells::Refile(btDbvtBroadphase& broadphase)
     originZ = low.z();
     cellsX = std::clamp(static_cast<int>(std::ceil((high.x() - low.x()) / cellMeters)), 1, MaxCellsPerSide);
     cellsZ = std::clamp(static_cast<int>(std::ceil((high.z() - low.z()) / cellMeters)), 1, MaxCellsPerSide);
+    cellsPerMeter = 1 / cellMeters;
+    lastX = static_cast<float>(cellsX - 1);
+    lastZ = static_cast<float>(cellsZ - 1);
     words = (entries.size() + 63) / 64;
     masks.assign(static_cast<std::size_t>(cellsX * cellsZ) * words, 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -43,6 +43,7 @@ private:
     std::vector<std::uint64_t> masks;
     std::size_t words = 0;                    // per cell
     float originX = 0, originZ = 0, cellMeters = 1;
+    float cellsPerMeter = 1, lastX = 0, lastZ = 0;   // what CellX and CellZ work with
     int cellsX = 0, cellsZ = 0;
     bool stale = true;
     bool tooMany = false;                     // more than MaxEntries: searches ask the broadphase

@@ -135,7 +135,7 @@ bool TriangleCells::ForEachLeafIn(const unsigned short (&qLow)[3], const unsigne
 void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const
 {
     if (!tree) {
-        shape->processAllTriangles(&callback, low, high);
+        shape->btBvhTriangleMeshShape::processAllTriangles(&callback, low, high);
         return;
     }
     unsigned short qLow[3], qHigh[3];
@@ -146,7 +146,7 @@ void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVecto
         btVector3 corners[3] = {leaf.corners[0], leaf.corners[1], leaf.corners[2]};   // callbacks may write them
         callback.processTriangle(corners, leaf.part, leaf.triangle);
     });
-    if (!filed) shape->processAllTriangles(&callback, low, high);
+    if (!filed) shape->btBvhTriangleMeshShape::processAllTriangles(&callback, low, high);
 }
 
 void TriangleCells::ProcessCastTriangles(btTriangleCallback& callback, const btVector3& raySource,

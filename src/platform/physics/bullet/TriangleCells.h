@@ -17,7 +17,8 @@ public:
     // The shape must outlive the cells and keep its tree unchanged.
     explicit TriangleCells(btBvhTriangleMeshShape& shape);
 
-    // As shape.processAllTriangles(&callback, low, high): the box is in the mesh's own frame.
+    // As shape.processAllTriangles(&callback, low, high) by Bullet's own walk of the tree: the box is
+    // in the mesh's own frame.
     void ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const;
 
     // Whether that search would hand out any triangle at all.

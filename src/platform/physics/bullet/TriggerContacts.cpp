@@ -7,6 +7,7 @@
 
 #include "platform/physics/bullet/BulletWorld.h"
 #include "platform/physics/bullet/ConvexApart.h"
+#include "platform/physics/bullet/MeshTouch.h"
 #include "platform/physics/Collider.h"
 
 namespace gw::detail {
@@ -50,37 +51,6 @@ bool TrianglesWithin(const ColliderProxy& mesh, const btVector3& low, const btVe
     btVector3 localLow, localHigh;
     btTransformAabb(low, high, 0, mesh.object.getWorldTransform().inverse(), localLow, localHigh);
     return mesh.mesh->cells->AnyWithin(localLow, localHigh);
-}
-
-// Whether every triangle of a mesh near a convex object is surely apart from it (see ConvexApart.h),
-// which Bullet's test of the pair, triangle by triangle, would find too. Triangles farther from its
-// box than the search reaches are apart along an axis of the world already.
-struct ClearOfTriangles final : btTriangleCallback {
-    const btCollisionObject* convex = nullptr;
-    btTransform meshPose;
-    float margin = 0;
-    bool clear = true;
-    void processTriangle(btVector3* triangle, int, int) override
-    {
-        if (!clear) return;
-        const btVector3 corners[3] = {meshPose * triangle[0], meshPose * triangle[1], meshPose * triangle[2]};
-        clear = SurelyApartFromTriangle(*convex, corners, margin);
-    }
-};
-
-bool ClearOfMesh(const btCollisionObject& convex, const ColliderProxy& mesh)
-{
-    ClearOfTriangles test;
-    test.convex = &convex;
-    test.meshPose = mesh.object.getWorldTransform();
-    test.margin = mesh.object.getCollisionShape()->getMargin();
-    btVector3 low, high;
-    convex.getCollisionShape()->getAabb(convex.getWorldTransform(), low, high);
-    const float reach = 2 * (ApartGapMeters + test.margin) + 0.05f;
-    btVector3 localLow, localHigh;
-    btTransformAabb(low, high, reach, test.meshPose.inverse(), localLow, localHigh);
-    mesh.mesh->cells->ProcessTriangles(test, localLow, localHigh);
-    return test.clear;
 }
 
 } // namespace
@@ -139,7 +109,8 @@ void BulletWorld::PairAnswers::Clear()
     std::fill(slots.begin(), slots.end(), -1);
 }
 
-bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& other)
+bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& other, const btVector3& low,
+                          const btVector3& high)
 {
     const PairKey key{trigger.collider->Id(), other.collider->Id()};
     const btTransform& triggerPose = trigger.object.getWorldTransform();
@@ -152,10 +123,14 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
             return a.touched;
         }
     }
+    // A mesh with no triangle in the trigger's box is not tested, and no answer is kept: an answer
+    // kept is one that this search passed, which it passes again while neither moves.
+    if (other.mesh && !TrianglesWithin(other, low, high)) return false;
     TouchCollector touch;
     touch.other = &other.object;
-    const bool apart = other.mesh ? ClearOfMesh(trigger.object, other) : SurelyApart(trigger.object, other.object);
-    if (!apart) {
+    if (other.mesh) {
+        touch.touched = ConvexTouchesMesh(world, trigger.object, other.object, *other.mesh->cells);
+    } else if (!SurelyApart(trigger.object, other.object)) {
         world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object),
                               const_cast<btCollisionObject*>(&other.object), touch);
     }
@@ -163,9 +138,26 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
     return touch.touched;
 }
 
+// What Bullet's box search of the dynamics world would meet, found without walking its tree: the
+// mirrors of static solids there are never reported (the query world answers for them), so only the
+// controllers, bodies and triggers on bodies are listed.
+void BulletWorld::ListMovers()
+{
+    movers.Clear();
+    for (auto& proxy : proxies) {
+        const bool listed = proxy->kind == ProxyKind::Controller || proxy->kind == ProxyKind::BodyTrigger;
+        if (listed && proxy->inWorld) movers.Add(proxy->object);
+    }
+    for (auto& body : bodies) {
+        if (body->inWorld) movers.Add(*body->body);
+    }
+    movers.Sort();
+}
+
 void BulletWorld::TestTriggers()
 {
     scratchPairs.clear();
+    ListMovers();
     std::vector<btCollisionObject*> candidates;
     std::vector<int> children;
     auto addPair = [&](const Collider& x, const Collider& y) {
@@ -183,8 +175,9 @@ void BulletWorld::TestTriggers()
         candidates.clear();
         CandidateCollector collect;
         collect.out = &candidates;
-        staticCells.AabbTest(queryBroadphase, low, high, collect);
-        broadphase.aabbTest(low, high, collect);
+        // The query world holds only what stands still, which a trigger that stands still never reports.
+        if (triggerMoves) staticCells.AabbTest(queryBroadphase, low, high, collect);
+        movers.Gather(low, high, candidates);
         for (btCollisionObject* object : candidates) {
             if (object == &trigger->object) continue;
             if (object->getUserIndex() == TagBody) {
@@ -210,8 +203,7 @@ void BulletWorld::TestTriggers()
             if (!triggerMoves && !otherMoves) continue;
             // Two triggers find each other twice; the one with the smaller id tests the pair.
             if (IsTriggerKind(other->kind) && other->collider->Id() < trigger->collider->Id()) continue;
-            if (other->mesh && !TrianglesWithin(*other, low, high)) continue;
-            if (Touches(*trigger, *other)) addPair(*trigger->collider, *other->collider);
+            if (Touches(*trigger, *other, low, high)) addPair(*trigger->collider, *other->collider);
         }
     }
     lastAnswers.Swap(answers);

@@ -1,0 +1,48 @@
+#include "platform/physics/bullet/MoverLeaves.h"
+
+#include <algorithm>
+
+namespace gw::detail {
+
+void MoverLeaves::Clear()
+{
+    entries.clear();
+    widest = 0;
+}
+
+void MoverLeaves::Add(btCollisionObject& object)
+{
+    const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
+    entries.push_back({leaf, &object});
+    widest = std::max(widest, leaf.Maxs().x() - leaf.Mins().x());
+}
+
+void MoverLeaves::Sort()
+{
+    // A few dozen leaves are tested faster one by one than sorted first, at every step.
+    sorted = entries.size() > SortAbove;
+    if (!sorted) return;
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.leaf.Mins().x() < b.leaf.Mins().x(); });
+}
+
+void MoverLeaves::Gather(const btVector3& low, const btVector3& high, std::vector<btCollisionObject*>& out) const
+{
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    if (!sorted) {
+        for (const Entry& entry : entries) {
+            if (Intersect(entry.leaf, box)) out.push_back(entry.object);
+        }
+        return;
+    }
+    // A leaf reaching into the box starts no farther left than the widest leaf is wide; a centimetre
+    // more against the rounding of the widths.
+    const float from = low.x() - widest - 0.01f;
+    auto at = std::lower_bound(entries.begin(), entries.end(), from,
+                               [](const Entry& e, float x) { return e.leaf.Mins().x() < x; });
+    for (; at != entries.end() && at->leaf.Mins().x() <= high.x(); ++at) {
+        if (Intersect(at->leaf, box)) out.push_back(at->object);
+    }
+}
+
+} // namespace gw::detail
