@@ -23,6 +23,7 @@
 #include "platform/desktop/MixerAudioDevice.h"
 #include "platform/world/World.h"
 #include "ProcessClock.h"
+#include "ProcessMemory.h"
 #include "render/FrameCapture.h"
 #include "render/GlContext.h"
 #include "render/ProgramBinaryCache.h"
@@ -444,6 +445,7 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     std::printf("processor ms per frame, all threads: %.2f\n", cpuPerFrame);
     std::printf("first frame shown after %.0f ms\n", firstShownMilliseconds.value_or(0));
     std::printf("slowest of the %d frames after it: %.1f ms\n", BenchWarmUpFrames - 1, slowestWarmUp);
+    std::printf("%s after the last frame\n", Describe(MeasureProcessMemory()).c_str());
     std::fflush(stdout);
 }
 
