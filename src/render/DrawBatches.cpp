@@ -87,24 +87,63 @@ void DrawBatches::AddBlob(const BlobShadow& blob, const Matrix4x4& toWorld)
     blobs.push_back({feet, radius, height});
 }
 
+DrawBatches::Role DrawBatches::RoleOf(const Component& part)
+{
+    const std::type_info* type = &typeid(part);
+    const std::size_t mask = roles.size() - 1;
+    std::size_t slot = std::hash<const void*>()(type) >> 3 & mask;
+    for (; roles[slot].type; slot = (slot + 1) & mask) {
+        if (roles[slot].type == type) return roles[slot].role;
+    }
+    Role role = Role::Other;
+    if (*type == typeid(Canvas)) {
+        role = Role::Canvas;
+    } else if (*type == typeid(BlobShadow)) {
+        role = Role::Blob;
+    } else if (*type == typeid(MeshRenderer)) {
+        role = Role::Renderer;
+    }
+    if (2 * (roleCount + 1) > roles.size()) {
+        std::vector<RoleSlot> known(roles.size() * 2);
+        known.swap(roles);
+        roleCount = 0;
+        for (const RoleSlot& entry : known) {
+            if (entry.type) Remember(entry);
+        }
+    }
+    Remember({type, role});
+    return role;
+}
+
+void DrawBatches::Remember(const RoleSlot& entry)
+{
+    const std::size_t mask = roles.size() - 1;
+    std::size_t slot = std::hash<const void*>()(entry.type) >> 3 & mask;
+    while (roles[slot].type) slot = (slot + 1) & mask;
+    roles[slot] = entry;
+    ++roleCount;
+}
+
 void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed)
 {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.transform();
     const Matrix4x4 toWorld = parentToWorld * Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
-    // Exact type tests: the classes are final, and this runs for every component on the field.
+    bool rendered = false;
     for (const auto& component : object.Components()) {
         const Component& part = *component;
-        const std::type_info& type = typeid(part);
-        if (type == typeid(Canvas)) return;
-        if (type == typeid(BlobShadow) && part.IsActiveAndEnabled()) {
+        const Role role = RoleOf(part);
+        if (role == Role::Canvas) return;
+        rendered |= role == Role::Renderer;
+        if (role == Role::Blob && part.IsActiveAndEnabled()) {
             AddBlob(static_cast<const BlobShadow&>(part), toWorld);
             blobbed = true;
         }
     }
     for (const auto& component : object.Components()) {
+        if (!rendered) break;
         const Component& part = *component;
-        if (typeid(part) != typeid(MeshRenderer)) continue;
+        if (RoleOf(part) != Role::Renderer) continue;
         const auto& renderer = static_cast<const MeshRenderer&>(*component);
         if (!renderer.IsActiveAndEnabled() || !renderer.mesh || renderer.mesh->indices.empty()) continue;
         if (renderer.stationary) AddStationary(renderer, toWorld);

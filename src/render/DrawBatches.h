@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,7 @@
 namespace gw {
 
 class BlobShadow;
+class Component;
 class GameObject;
 class MeshRenderer;
 class Scene;
@@ -117,6 +119,18 @@ private:
         void Retire();
     };
 
+    // What Walk does with a component, by its exact class (the classes it looks for are final).
+    enum class Role : std::uint8_t { Other, Canvas, Blob, Renderer };
+    // Comparing type_info objects may compare their names, and Walk asks for every component on
+    // the field, so each class's role is worked out once and then found by the address of its
+    // type_info: a small open-addressed table, grown before it is half full.
+    struct RoleSlot {
+        const std::type_info* type = nullptr;
+        Role role = Role::Other;
+    };
+    Role RoleOf(const Component& part);
+    void Remember(const RoleSlot& entry);
+
     void Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed);
     void AddStationary(const MeshRenderer& renderer, const Matrix4x4& localToWorld);
     void AddBlob(const BlobShadow& blob, const Matrix4x4& localToWorld);
@@ -126,6 +140,8 @@ private:
     Grouping stage;    // stationary renderers, whether seen or not
     std::vector<GroundBlob> blobs;
     std::size_t stationarySignature = 0;
+    std::vector<RoleSlot> roles = std::vector<RoleSlot>(64);
+    std::size_t roleCount = 0;
     const ViewVolume* view = nullptr;   // during Collect only
     Vector3 eye;
     float coarseBeyond2 = 0;            // squared

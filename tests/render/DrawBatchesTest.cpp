@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/scene3d/BlobShadow.h"
 #include "render/DrawBatches.h"
 
@@ -13,6 +15,16 @@ namespace {
 Vector3 Translation(const Matrix4x4& m)
 {
     return {m.m[12], m.m[13], m.m[14]};
+}
+
+// Components the batches have no use for, of as many classes as a game's field holds and more.
+template <int N>
+class Bystander final : public Component {};
+
+template <int... N>
+void AddBystanders(GameObject& object, std::integer_sequence<int, N...>)
+{
+    (object.AddComponent<Bystander<N>>(), ...);
 }
 
 TEST(DrawBatches, ChildrenAreDrawnAtTheirParentsPose)
@@ -265,6 +277,36 @@ TEST(DrawBatches, PartsBeneathABlobShadowAreMarkedAndTheBlobListedAtTheFeet)
     EXPECT_LT((seen.feet - cases[0].feet).SqrMagnitude(), 1e-8f);
     EXPECT_NEAR(seen.radius, 1.2f, 1e-5f) << "in the figure's scale";
     EXPECT_NEAR(seen.height, 4, 1e-5f);
+}
+
+// The batches tell renderers, blobs and canvases from the rest by class, once per class: many
+// classes, met in any order and again in later frames, must each keep their part.
+TEST(DrawBatches, RenderersBlobsAndCanvasesAreToldApartAmongManyOtherComponentClasses)
+{
+    SceneFixture f;
+    const auto box = BoxMesh({1, 1, 1});
+    const auto material = MakeMaterial(Color::White());
+    for (int i = 0; i < 3; ++i) {
+        GameObject& figure = f.scene.CreateObject("figure");
+        figure.transform().SetPosition({static_cast<float>(4 * i), 0, 0});
+        AddBystanders(figure, std::make_integer_sequence<int, 100>());
+        figure.AddComponent<BlobShadow>().radius = 0.5f;
+        MeshRenderer& body = f.AddMesh("body", box, material, {0, 1, 0}, &figure);
+        AddBystanders(body.gameObject(), std::make_integer_sequence<int, 100>());
+    }
+    GameObject& canvas = f.AddCanvas();
+    f.AddMesh("on the canvas", box, material, {0, 0, 0}, &canvas);
+    ASSERT_NE(canvas.GetComponent<Canvas>(), nullptr);
+
+    DrawBatches batches;
+    for (int frame = 0; frame < 2; ++frame) {
+        batches.Collect(f.scene);
+        ASSERT_EQ(batches.Active().size(), 1u) << "frame " << frame;
+        const DrawBatch& bodies = *batches.Active()[0];
+        EXPECT_TRUE(bodies.blobbed);
+        EXPECT_EQ(bodies.instances.size(), 3u) << "the bodies, and nothing of the canvas's branch";
+        EXPECT_EQ(batches.Blobs().size(), 3u);
+    }
 }
 
 TEST(DrawBatches, StationaryPartsAreListedSeenOrNotAndTheirSignatureFollowsRealChanges)
