@@ -54,13 +54,16 @@ struct InstanceTransform {
         return {row(0), row(1), row(2)};
     }
 
-    void Apply(const MeshVertex& v, MeshVertex& out) const
+    void Apply(const MeshVertex& v, MeshVertex& out) const { Apply(v, Place(v), out); }
+
+    // With the corner already placed (for culling), only its normal and colour are left to do.
+    void Apply(const MeshVertex& v, const Vector3& placed, MeshVertex& out) const
     {
-        const float* p = v.position;
         const float* n = v.normal;
+        out.position[0] = placed.x;
+        out.position[1] = placed.y;
+        out.position[2] = placed.z;
         for (int row = 0; row < 3; ++row) {
-            out.position[row] = position[row][0] * p[0] + position[row][1] * p[1] + position[row][2] * p[2] +
-                                position[row][3];
             out.normal[row] = normal[row][0] * n[0] + normal[row][1] * n[1] + normal[row][2] * n[2];
         }
         for (int c = 0; c < 4; ++c) out.color[c] = v.color[c];
@@ -137,7 +140,11 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu, cons
                 if (copiedAs[c] == NotCopied) {
                     copiedAs[c] = static_cast<std::uint32_t>(vertices.size());
                     vertices.emplace_back();
-                    transform.Apply(used[c], vertices.back());
+                    if (turned || cover) {
+                        transform.Apply(used[c], placed[c], vertices.back());
+                    } else {
+                        transform.Apply(used[c], vertices.back());
+                    }
                 }
                 indices.push_back(copiedAs[c]);
             }
