@@ -112,6 +112,7 @@ public:
     bool Draw(std::size_t first, std::size_t last) const;
     std::size_t RunCount() const { return runs.size(); }
     std::size_t VertexCount() const { return vertices.size(); }
+    const std::vector<MeshVertex>& Vertices() const { return vertices; }
     std::size_t IndexCount() const { return indices.size(); }
 
 private:

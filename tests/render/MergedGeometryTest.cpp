@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "RenderFixture.h"
 #include "render/DrawBatches.h"
 #include "render/MergedGeometry.h"
@@ -65,6 +68,44 @@ TEST(MergedGeometry, CulledRunsKeepOnlyTheFacesAndCornersTurnedTheAskedWay)
         EXPECT_EQ(merged.VertexCount(), batch.instances.size() * k.facesPerBox * 4) << k.what;
         merged.Upload();
         EXPECT_TRUE(merged.Draw(run, run + 1)) << k.what;
+    }
+}
+
+// The corners of a culled run are placed before its faces are tested; the copies kept must be
+// the very vertices an unculled run makes of the same corners, normals and colours with them.
+TEST(MergedGeometry, CulledRunsCopyTheirKeptCornersAsUnculledRunsDo)
+{
+    SharedRenderer();   // a current GL context
+    MeshCache meshes;
+    const std::shared_ptr<const Mesh> box = BoxMesh({1, 2, 0.5f});
+    DrawBatch batch;
+    batch.mesh = box;
+    batch.material = MakeMaterial(Color::White());
+    batch.indexCount = static_cast<std::uint32_t>(box->indices.size());
+    batch.instances = {
+        Matrix4x4::TRS({1, 0, 3}, Quaternion::AngleAxis(30, Vector3::Up()), {2, 2, 2}),
+        Matrix4x4::TRS({-2, 1, 5}, Quaternion::AngleAxis(75, Vector3{1, 1, 0}.Normalized()), {1, 3, 0.5f}),
+    };
+    const GpuMesh& gpu = meshes.Get(box, MeshForm::AsIs);
+    MergedGeometry whole;
+    whole.Begin();
+    whole.Add(batch, gpu);
+    const auto same = [](const MeshVertex& a, const MeshVertex& b) {
+        return std::equal(std::begin(a.position), std::end(a.position), std::begin(b.position)) &&
+               std::equal(std::begin(a.normal), std::end(a.normal), std::begin(b.normal)) &&
+               std::equal(std::begin(a.color), std::end(a.color), std::begin(b.color));
+    };
+    const PixelCover cover{Matrix4x4::Identity(), 100, 100};
+    MergedGeometry culled;
+    culled.Begin();
+    culled.Add(batch, gpu, FaceCull::FrontToward({-10, 10, -10}));
+    culled.Add(batch, gpu, FaceCull::KeepAll(), &cover);
+    ASSERT_GT(culled.VertexCount(), 0u);
+    for (std::size_t i = 0; i < culled.VertexCount(); ++i) {
+        const MeshVertex& v = culled.Vertices()[i];
+        EXPECT_TRUE(std::any_of(whole.Vertices().begin(), whole.Vertices().end(),
+                                [&](const MeshVertex& w) { return same(v, w); }))
+            << "vertex " << i;
     }
 }
 
