@@ -234,7 +234,7 @@ void BulletWorld::DetachAll()
         proxy->collider->proxy = nullptr;
     }
     grid.Clear();
-    staleControllers.clear();
+    staleMovers.clear();
     proxies.clear();
     triggers.clear();
     bodies.clear();
@@ -551,6 +551,8 @@ void BulletWorld::AddBodyToWorld(BodyProxy& b)
         if (!(b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b.body->setGravity(world.getGravity());
         return;
     }
+    // The first body in the world reads the tree as it pairs: it must hold every mover where it is.
+    FlushMovers();
     world.addRigidBody(b.body.get(), GroupBody, GroupStatic | GroupController | GroupBody);
     b.inWorld = true;
     ++bodiesInWorld;
@@ -711,7 +713,7 @@ void BulletWorld::Unplace(ColliderProxy& p)
     if (p.mirrorInWorld) world.removeCollisionObject(&p.mirror);
     p.inWorld = p.wallsInWorld = p.mirrorInWorld = false;
     grid.Remove(p);
-    if (p.boxStale) std::erase(staleControllers, &p);
+    if (p.boxStale) std::erase(staleMovers, &p);
     p.boxStale = false;
 }
 
@@ -776,19 +778,24 @@ void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCent
     // Upright: the basis Bullet makes of the identity rotation, without making it.
     p.object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), capsuleCentre));
     grid.File(p);
+    MarkStale(p);
+}
+
+void BulletWorld::MarkStale(ColliderProxy& p)
+{
     if (!p.boxStale) {
         p.boxStale = true;
-        staleControllers.push_back(&p);
+        staleMovers.push_back(&p);
     }
 }
 
-void BulletWorld::FlushControllers()
+void BulletWorld::FlushMovers()
 {
-    for (ColliderProxy* controller : staleControllers) {
-        world.updateSingleAabb(&controller->object);
-        controller->boxStale = false;
+    for (ColliderProxy* mover : staleMovers) {
+        world.updateSingleAabb(&mover->object);
+        mover->boxStale = false;
     }
-    staleControllers.clear();
+    staleMovers.clear();
 }
 
 void BulletWorld::SyncBody(BodyProxy& b)
@@ -838,7 +845,11 @@ void BulletWorld::PlaceTriggers(BodyProxy& b)
     for (ColliderProxy* part : b.parts) {
         if (part->kind != ProxyKind::BodyTrigger || !part->inWorld) continue;
         part->object.setWorldTransform(bodyPose * part->local);
-        world.updateSingleAabb(&part->object);
+        if (MoversLazy()) {
+            MarkStale(*part);
+        } else {
+            world.updateSingleAabb(&part->object);
+        }
     }
 }
 
@@ -871,7 +882,7 @@ void BulletWorld::StepLooseBodies(float deltaSeconds)
 void BulletWorld::Step(float deltaSeconds)
 {
     SyncFromTransforms();
-    FlushControllers();
+    if (!MoversLazy()) FlushMovers();
     // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step. Bullet's
     // step moves rigid bodies alone; without one in its world it would only search its broadphase
     // for pairs that every filter turns away (controllers, triggers and statics pair with bodies only).
