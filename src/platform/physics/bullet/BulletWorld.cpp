@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/core/Assert.h"
@@ -34,30 +33,21 @@ ObjectPose ReadPose(const GameObject& object)
     return {t.Position(), t.Rotation(), t.LossyScale()};
 }
 
-LocalPose LocalPoseOf(const Transform& t) { return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()}; }
-
-// Bit for bit, so that any change at all, a zero's sign included, takes the full reading.
-bool SameLocalPose(const LocalPose& a, const LocalPose& b)
-{
-    return a.transform == b.transform && std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
-           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
-           std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
-}
-
-bool ChainUnchanged(const std::vector<LocalPose>& chain, const Transform& transform)
+// Any write at all, of the same values included, takes the full reading.
+bool ChainUnchanged(const std::vector<PoseLink>& chain, const Transform& transform)
 {
     const Transform* at = &transform;
-    for (const LocalPose& link : chain) {
-        if (!at || !SameLocalPose(link, LocalPoseOf(*at))) return false;
+    for (const PoseLink& link : chain) {
+        if (!at || link.transform != at || link.id != at->Id() || link.version != at->Version()) return false;
         at = at->Parent();
     }
     return !chain.empty() && !at;
 }
 
-void RecordChain(std::vector<LocalPose>& chain, const Transform& transform)
+void RecordChain(std::vector<PoseLink>& chain, const Transform& transform)
 {
     chain.clear();
-    for (const Transform* at = &transform; at; at = at->Parent()) chain.push_back(LocalPoseOf(*at));
+    for (const Transform* at = &transform; at; at = at->Parent()) chain.push_back({at, at->Id(), at->Version()});
 }
 
 bool IsIdentity(const btTransform& t)
@@ -751,7 +741,8 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
 void BulletWorld::SyncController(ColliderProxy& p)
 {
     // Most controllers have neither moved since their last Move nor changed: their rotation, which
-    // only a change needs, is not worked out for them.
+    // only a change needs, is not worked out for them. Nor is a chain of versions kept for them as for
+    // statics: units turn at every tick, and their reading is as cheap as the chain's.
     const Transform& transform = p.collider->gameObject().transform();
     const Vector3 scale = transform.LossyScale();
     const Vector3 position = transform.Position();

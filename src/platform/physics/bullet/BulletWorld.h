@@ -83,12 +83,11 @@ struct ObjectPose {
     bool operator==(const ObjectPose&) const = default;
 };
 
-// One transform's own pose, as its parent sees it.
-struct LocalPose {
+// One transform of the chain an object's world pose is read from, as it stood at the reading.
+struct PoseLink {
     const Transform* transform = nullptr;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    ObjectId id;                  // tells a transform made anew at the same address from the old one
+    std::uint64_t version = 0;
 };
 
 // Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
@@ -133,9 +132,10 @@ struct ColliderProxy {
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
     ObjectPose pose;                                // of the collider's object when last synced
-    // Statics: the local poses `pose` was derived from, the object's first, then its parents'. While
-    // none of them changes, neither does `pose`, and a step need not work it out again.
-    std::vector<LocalPose> chain;
+    // Statics: the transforms `pose` was read from, the object's first, then its parents'. While
+    // none of them changes, neither does the object's world pose, and a sync need not work it out
+    // again.
+    std::vector<PoseLink> chain;
     btTransform centre = btTransform::getIdentity();   // shape pose in its object's frame, unscaled
     btTransform local = btTransform::getIdentity();    // shape pose in the body's frame (body parts)
     bool inWorld = false;                           // `object` is in its world
