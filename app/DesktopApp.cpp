@@ -23,6 +23,7 @@
 #include "platform/desktop/MixerAudioDevice.h"
 #include "platform/world/World.h"
 #include "ProcessClock.h"
+#include "ProcessMemory.h"
 #include "render/FrameCapture.h"
 #include "render/GlContext.h"
 #include "render/ProgramBinaryCache.h"
@@ -151,6 +152,9 @@ int DesktopApp::Run(const GameHooks& hooks)
 bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
 {
     Session& s = *session;
+    // No thread of ours runs yet: SDL's start may fork a helper (the session bus's launcher), and
+    // a child forked while another thread holds a lock it needs (the sanitiser's allocator's, for
+    // one) hangs before it can start the helper, and SDL with it.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + "); set DISPLAY or WAYLAND_DISPLAY";
         return false;
@@ -160,33 +164,38 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
         error = "no display to open a window on: DISPLAY and WAYLAND_DISPLAY are not set or not reachable";
         return false;
     }
-    GlContext::RequestWindowAttributes();
-    const WindowSize size = options.window.value_or(WindowSize{Screen::DefaultWidth, Screen::DefaultHeight});
-    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!s.window) {
-        error = std::string("the window cannot be opened: ") + SDL_GetError();
-        return false;
-    }
     s.contentFolder = FindProgramContentFolder(options.contentFolder, error);
     if (s.contentFolder.empty()) {
         startFailureCode = ExitBadContent;
         return false;
     }
+    // Decoding the content's files needs neither the World nor the window: it starts first.
+    if (hooks.prepareScene) hooks.prepareScene(s.contentFolder);
     s.dataFolder = DataFolder(options.dataFolder);
     s.system = std::make_unique<DesktopSystem>(s.dataFolder);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    const WindowSize size = options.window.value_or(WindowSize{Screen::DefaultWidth, Screen::DefaultHeight});
 
-    // The scene needs no GL and the GL context and programs need no scene: the scene is built on
-    // a second thread meanwhile, and only this thread touches GL or the window until it is done.
-    // The audio device opens on a third (OpeningAudioDevice.h).
+    // The scene needs neither the window nor GL, and the window, the GL context and the programs
+    // need no scene: the scene is built on a second thread meanwhile, and only this thread touches
+    // GL or the window until it is done. Making the window is most of the wait (the driver starts
+    // its screen then). The scene is laid out for the window's size, and for its drawable size
+    // once known. The audio device opens on a third thread (OpeningAudioDevice.h).
     std::string sceneError;
-    SdlThread<bool> sceneThread("gw-scene", [this, &hooks, &s, w, h, &sceneError] { return BuildWorld(hooks, s, w, h, sceneError); });
+    SdlThread<bool> sceneThread("gw-scene", [this, &hooks, &s, size, &sceneError] {
+        return BuildWorld(hooks, s, size.width, size.height, sceneError);
+    });
     std::future<bool> built = sceneThread.TakeResult();
 
+    GlContext::RequestWindowAttributes();
+    s.window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return false;   // waits for the scene's thread, then tears it down
+    }
+
     s.context = GlContext::Create(*s.window, error);
-    if (!s.context) return false;   // waits for the scene's thread, then tears both down
+    if (!s.context) return false;
     s.context->SetVsync(!options.Unattended());
     if (ProgramBinaryCache::DriverSupports()) {
         const char* home = SDL_getenv("HOME");
@@ -208,6 +217,9 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
 
     // What wakes from here on wakes on this thread, as everything the game does after start-up.
     World& world = *s.world;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    world.screen.SetSize(w, h);
     overlays.Attach(world.scene);
     // After the scene, whose settings chose a start speed of their own: the command line wins.
     if (options.gameSpeed) world.speed.atBattleStart = *options.gameSpeed;
@@ -227,7 +239,6 @@ bool DesktopApp::Start(const GameHooks& hooks, std::string& error)
 
 bool DesktopApp::BuildWorld(const GameHooks& hooks, Session& s, int width, int height, std::string& error)
 {
-    if (hooks.prepareScene) hooks.prepareScene(s.contentFolder);
     s.audioOpener = std::make_unique<SdlThread<std::unique_ptr<AudioDevice>>>("gw-audio", [] { return OpenAudioDevice(); });
     s.audio = std::make_unique<OpeningAudioDevice>(s.audioOpener->TakeResult());
     // A script's run is the same from run to run: frames of exactly 1/60 s on a virtual clock.
@@ -434,6 +445,7 @@ void DesktopApp::RunBenchmark(const GameHooks& hooks)
     std::printf("processor ms per frame, all threads: %.2f\n", cpuPerFrame);
     std::printf("first frame shown after %.0f ms\n", firstShownMilliseconds.value_or(0));
     std::printf("slowest of the %d frames after it: %.1f ms\n", BenchWarmUpFrames - 1, slowestWarmUp);
+    std::printf("%s after the last frame\n", Describe(MeasureProcessMemory()).c_str());
     std::fflush(stdout);
 }
 

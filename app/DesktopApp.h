@@ -33,8 +33,9 @@ struct GameHooks {
     // Builds the scene: the World's services and systems are in place already. False with `error`
     // set when the content is broken. Required.
     std::function<bool(Scene& scene, const std::string& contentFolder, std::string& error)> buildScene;
-    // Work for the scene that needs neither the World nor GL (decoding the content's files), first
-    // thing on the scene's thread; it may start threads of its own. Optional.
+    // Work for the scene that needs neither the World, the window nor GL (decoding the content's
+    // files), as soon as SDL is up; it may start threads of its own, and should not take long
+    // itself. Optional.
     std::function<void(const std::string& contentFolder)> prepareScene;
     // --level L, once the scene is built. Required.
     std::function<void(int level)> startLevel;

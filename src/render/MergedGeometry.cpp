@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "render/DrawBatches.h"
@@ -10,6 +11,8 @@
 namespace gw {
 
 namespace {
+
+constexpr PixelCover::Corner Unprojected{std::numeric_limits<float>::quiet_NaN(), 0, 0};
 
 // One instance's transform, laid out for the vertex loop: the position rows, and the normal by
 // the inverse transpose (each column divided by its squared length, as the lit shader does).
@@ -97,7 +100,8 @@ void MergedGeometry::Begin()
     runs.clear();
 }
 
-std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu, const FaceCull& cull)
+std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu, const FaceCull& cull,
+                                const PixelCover* cover)
 {
     Run run{indices.size(), 0};
     const auto first = gpu.cpuIndices.begin() + batch.firstIndex;
@@ -113,15 +117,22 @@ std::size_t MergedGeometry::Add(const DrawBatch& batch, const GpuMesh& gpu, cons
         const InstanceTransform transform(m);
         // The corners are placed first, and only those of kept faces are copied, since the
         // rasteriser's cost goes with the corners it is given as much as with the faces.
-        const bool culled = cull.kind != FaceCull::Kind::None;
-        if (culled) {
+        const bool turned = cull.kind != FaceCull::Kind::None;
+        if (turned || cover) {
             placed.resize(used.size());
             for (std::size_t i = 0; i < used.size(); ++i) placed[i] = transform.Place(used[i]);
         }
+        // Only the corners of faces turned the right way are projected, when first met.
+        if (cover) projected.assign(used.size(), Unprojected);
+        const auto onScreen = [&](std::uint32_t c) -> const PixelCover::Corner& {
+            if (std::isnan(projected[c].x)) projected[c] = cover->Project(placed[c]);
+            return projected[c];
+        };
         copiedAs.assign(used.size(), NotCopied);
         for (auto it = first; last - it >= 3; it += 3) {
             const std::uint32_t corner[3] = {*it - *lowest, it[1] - *lowest, it[2] - *lowest};
-            if (culled && !cull.Keeps(placed[corner[0]], placed[corner[1]], placed[corner[2]])) continue;
+            if (turned && !cull.Keeps(placed[corner[0]], placed[corner[1]], placed[corner[2]])) continue;
+            if (cover && !cover->Keeps(onScreen(corner[0]), onScreen(corner[1]), onScreen(corner[2]))) continue;
             for (std::uint32_t c : corner) {
                 if (copiedAs[c] == NotCopied) {
                     copiedAs[c] = static_cast<std::uint32_t>(vertices.size());

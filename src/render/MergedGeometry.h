@@ -10,6 +10,8 @@
 // meshes. Merged vertices are drawn with an identity model matrix, set as the constant value of
 // the instance attributes, so every program reads them unchanged.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +50,48 @@ struct FaceCull {
     }
 };
 
+// Which of a merged run's triangles can colour a pixel. The rasteriser samples each pixel at its
+// centre, so a triangle whose box on the screen holds no pixel centre colours nothing, yet it
+// costs as much to set up and bin as a large one; at a distance most faces of a crowd are such
+// specks. Leaving them out changes no pixel. Corners at or behind the eye's plane leave the
+// triangle to the rasteriser's clipping.
+struct PixelCover {
+    Matrix4x4 viewProjection;
+    float width = 0, height = 0;   // of the viewport, in pixels
+
+    // A corner on the screen, in pixels from the viewport's lower left; w <= 0 when it is not in
+    // front of the eye.
+    struct Corner {
+        float x, y, w;
+    };
+    Corner Project(const Vector3& world) const
+    {
+        const float* m = viewProjection.m;
+        const float x = m[0] * world.x + m[4] * world.y + m[8] * world.z + m[12];
+        const float y = m[1] * world.x + m[5] * world.y + m[9] * world.z + m[13];
+        const float w = m[3] * world.x + m[7] * world.y + m[11] * world.z + m[15];
+        if (w <= 1e-6f) return {0, 0, 0};
+        const float inverse = 1 / w;
+        return {(x * inverse + 1) * 0.5f * width, (y * inverse + 1) * 0.5f * height, w};
+    }
+    bool Keeps(const Corner& a, const Corner& b, const Corner& c) const
+    {
+        if (a.w <= 0 || b.w <= 0 || c.w <= 0) return true;
+        return Spans(a.x, b.x, c.x, width) && Spans(a.y, b.y, c.y, height);
+    }
+
+private:
+    // Whether [lowest, highest] of the three, widened by a hair for the rasteriser's snapping of
+    // corners to its sub-pixel grid, holds a pixel centre (k + 0.5) of the `pixels` on the axis.
+    static bool Spans(float a, float b, float c, float pixels)
+    {
+        constexpr float Hair = 1.0f / 64;
+        const float lowest = std::max(std::min({a, b, c}) - 0.5f - Hair, 0.0f);
+        const float highest = std::min(std::max({a, b, c}) - 0.5f + Hair, pixels - 1);
+        return std::ceil(lowest) <= std::floor(highest);
+    }
+};
+
 class MergedGeometry {
 public:
     static constexpr std::size_t MinInstances = 8;   // fewer are cheaper instanced
@@ -58,8 +102,10 @@ public:
 
     MergedGeometry();
     void Begin();
-    // Returns the handle of the batch's run for Draw.
-    std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu, const FaceCull& cull = FaceCull::KeepAll());
+    // Returns the handle of the batch's run for Draw. With `cover`, triangles that colour no pixel
+    // of that view are left out as well.
+    std::size_t Add(const DrawBatch& batch, const GpuMesh& gpu, const FaceCull& cull = FaceCull::KeepAll(),
+                    const PixelCover* cover = nullptr);
     void Upload();
     // Runs `first` up to (not including) `last` in one draw: they lie one after another. False
     // when they hold nothing and nothing was drawn.
@@ -83,6 +129,7 @@ private:
     // Add's scratch for culled runs: one instance's corners in world space, and where each went.
     static constexpr std::uint32_t NotCopied = ~std::uint32_t{0};
     std::vector<Vector3> placed;
+    std::vector<PixelCover::Corner> projected;
     std::vector<std::uint32_t> copiedAs;
 };
 

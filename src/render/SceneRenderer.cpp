@@ -347,6 +347,7 @@ void SceneRenderer::MergeForLitPass(const Frame& frame)
     merged.Begin();
     litDraws.clear();
     crowdDrawsFrom.reset();
+    const PixelCover cover{frame.viewProjection, static_cast<float>(frame.width), static_cast<float>(frame.height)};
     for (std::size_t b : opaqueOrder) {
         const DrawBatch& batch = *active[b];
         if (crowd(b) && !crowdDrawsFrom) crowdDrawsFrom = litDraws.size();
@@ -356,7 +357,7 @@ void SceneRenderer::MergeForLitPass(const Frame& frame)
         }
         const FaceCull cull = batch.material->doubleSided ? FaceCull::KeepAll() : FaceCull::FrontToward(frame.cameraPosition);
         const std::size_t run =
-            merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs), cull);
+            merged.Add(batch, meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs), cull, &cover);
         if (!litDraws.empty() && litDraws.back().firstRun != NotMerged && group[litDraws.back().batch] == group[b]) {
             litDraws.back().lastRun = run + 1;
         } else {

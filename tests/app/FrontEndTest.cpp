@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "CommandLine.h"
 #include "EventMapping.h"
 #include "Folders.h"
 #include "FrameTimes.h"
+#include "ProcessMemory.h"
 #include "support/ScratchFolder.h"
 
 namespace gw::app {
@@ -134,6 +137,25 @@ TEST(FrameTimes, PercentilesByNearestRank)
     EXPECT_DOUBLE_EQ(s.mean, 50.5);
     EXPECT_EQ(Summarise({7}).p99, 7);
     EXPECT_EQ(Summarise({}).frames, 0u);
+}
+
+TEST(ProcessMemory, ABlockWrittenThroughCountsAsResidentInMebibytes)
+{
+    // Read in the kernel's kB and the allocator's bytes: a wrong unit is off by a thousandfold.
+    constexpr std::size_t BlockMiB = 32;
+    const ProcessMemory before = MeasureProcessMemory();
+    std::vector<char> block(BlockMiB << 20);
+    std::memset(block.data(), 1, block.size());
+    const ProcessMemory after = MeasureProcessMemory();
+    EXPECT_GT(before.residentMiB, 1);
+    EXPECT_GE(after.residentMiB - before.residentMiB, BlockMiB - 2);
+    EXPECT_LT(after.residentMiB - before.residentMiB, BlockMiB + 16);
+    EXPECT_GE(after.peakResidentMiB, after.residentMiB);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitiser's allocator keeps the C allocator's books empty.
+    EXPECT_GE(after.heapInUseMiB - before.heapInUseMiB, BlockMiB - 1);
+#endif
+    EXPECT_NE(block[block.size() / 2], 0);
 }
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0)

@@ -68,5 +68,77 @@ TEST(MergedGeometry, CulledRunsKeepOnlyTheFacesAndCornersTurnedTheAskedWay)
     }
 }
 
+// With an identity view, a world point (x, y) lands at pixel ((x + 1) * 50, (y + 1) * 50) of a
+// 100 x 100 viewport.
+PixelCover::Corner At(const PixelCover& cover, float pixelX, float pixelY)
+{
+    return cover.Project({pixelX / 50 - 1, pixelY / 50 - 1, 0});
+}
+
+TEST(PixelCover, KeepsTrianglesWhoseScreenBoxHoldsAPixelCentre)
+{
+    const PixelCover cover{Matrix4x4::Identity(), 100, 100};
+    struct Case {
+        const char* what;
+        float x[3], y[3];
+        bool kept;
+    };
+    const Case cases[] = {
+        {"over a pixel's centre", {40, 45, 41}, {40, 41, 45}, true},
+        {"a speck between centres", {50.6f, 51.4f, 50.7f}, {50.6f, 50.7f, 51.4f}, false},
+        {"across centres one way only", {20, 30, 25}, {20.6f, 20.9f, 21.4f}, false},
+        {"touching a centre", {49.9f, 50.5f, 50.2f}, {49.9f, 50.1f, 50.5f}, true},
+        {"a hair short of a centre", {50.51f, 51.4f, 50.7f}, {40, 41, 45}, true},
+        {"off the right edge", {100.2f, 120, 110}, {10, 20, 30}, false},
+        {"off the bottom", {10, 20, 30}, {-30, -10, -0.6f}, false},
+        {"reaching in from off the screen", {-20, 0.8f, -10}, {10, 20, 30}, true},
+        {"larger than the screen", {-500, 500, 0}, {-500, -500, 500}, true},
+    };
+    for (const Case& k : cases) {
+        const bool kept = cover.Keeps(At(cover, k.x[0], k.y[0]), At(cover, k.x[1], k.y[1]), At(cover, k.x[2], k.y[2]));
+        EXPECT_EQ(kept, k.kept) << k.what;
+    }
+    // A corner at or behind the eye's plane leaves the triangle to the rasteriser.
+    const PixelCover::Corner speck = At(cover, 50.6f, 50.6f);
+    EXPECT_TRUE(cover.Keeps({0, 0, 0}, speck, speck));
+}
+
+TEST(MergedGeometry, RunsSeenThroughAViewKeepOnlyFacesThatColourAPixel)
+{
+    SharedRenderer();   // a current GL context
+    MeshCache meshes;
+    const std::shared_ptr<const Mesh> box = BoxMesh({1, 1, 1});
+    const GpuMesh& gpu = meshes.Get(box, MeshForm::AsIs);
+    const Vector3 eye{0, 0, -10};
+    const FaceCull cull = FaceCull::FrontToward(eye);
+    // Looking along +z from the eye, 60 degrees high, on a 640 x 360 viewport.
+    Matrix4x4 view = Matrix4x4::TRS(-eye, Quaternion::Identity(), Vector3::One());
+    const PixelCover cover{Matrix4x4::Perspective(60, 16.0f / 9, 0.3f, 5000) * view, 640, 360};
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float size;
+        std::size_t faces;
+    };
+    // Seen from straight in front each box shows one face.
+    const Case cases[] = {
+        {"near, in the middle", {0, 0, 0}, 1, 1},
+        {"a speck far away", {0.0123f, 0.0123f, 3000}, 0.01f, 0},
+        {"beside the view", {40, 0, 0}, 1, 0},
+        {"around the eye", {0, 0, -10}, 4, 6},
+    };
+    for (const Case& k : cases) {
+        DrawBatch batch;
+        batch.mesh = box;
+        batch.material = MakeMaterial(Color::White());
+        batch.indexCount = static_cast<std::uint32_t>(box->indices.size());
+        batch.instances = {Matrix4x4::TRS(k.at, Quaternion::Identity(), Vector3::One() * k.size)};
+        MergedGeometry merged;
+        merged.Begin();
+        merged.Add(batch, gpu, k.at == eye ? FaceCull::KeepAll() : cull, &cover);
+        EXPECT_EQ(merged.IndexCount(), k.faces * 6) << k.what;
+    }
+}
+
 } // namespace
 } // namespace gw::test

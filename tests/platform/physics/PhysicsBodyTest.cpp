@@ -185,5 +185,27 @@ TEST(PhysicsBody, DeactivatingTheBodyLeavesItsCollidersStatic)
     EXPECT_NEAR(hit->point.y, fallen + 0.5f, 1e-3f);
 }
 
+TEST(PhysicsBody, HundredsOfBodiesTouchingAtOnceAllLandOnTheFloor)
+{
+    // Far more touching pairs than any battle has: the contact store must grow past what it holds
+    // at start-up, not drop the contacts beyond it.
+    PhysicsScene s;
+    s.Floor(60);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 400; ++i) {
+        GameObject& ball = s.scene.CreateObject("Ball");
+        ball.transform().SetPosition({static_cast<float>(i % 20) * 1.5f - 15, 0.75f, static_cast<float>(i / 20) * 1.5f - 15});
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        ball.AddComponent<Rigidbody>();
+        balls.push_back(&ball);
+    }
+    s.Run(64);
+    int resting = 0;
+    for (const GameObject* ball : balls) {
+        if (std::abs(ball->transform().Position().y - 0.5f) < 0.02f) ++resting;
+    }
+    EXPECT_EQ(resting, 400);
+}
+
 } // namespace
 } // namespace gw::test

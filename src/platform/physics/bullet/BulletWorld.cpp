@@ -145,6 +145,14 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
 
 // ---- Set-up ---------------------------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo BulletWorld::PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 BulletWorld::BulletWorld()
     : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration),
       queryDispatcher(&configuration), queries(&queryDispatcher, &queryBroadphase, &configuration)

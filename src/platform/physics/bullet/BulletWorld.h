@@ -307,7 +307,12 @@ private:
     // The world as the collide-and-slide of one controller sees it (ControllerSweeps.cpp).
     class ControllerView;
 
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, about
+    // 4 MiB written through at start-up and resident for the run, where the busiest battle (level
+    // 12's boulders) keeps about a dozen pairs touching. Past a pool Bullet takes each one from the
+    // heap, with the same results.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     FilteringDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
