@@ -13,7 +13,7 @@ Transform* Transform::Parent() const
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q)
 {
     localPosition = p;
-    SetLocalRotation(q);
+    SetLocalRotation(q);   // counts the change
     Moved();
 }
 
@@ -46,6 +46,7 @@ void Transform::SetPosition(Vector3 worldPosition)
 {
     const Transform* parent = Parent();
     localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    ++version;
     Moved();
 }
 

@@ -2,6 +2,8 @@
 // Pose of a game object: local position, rotation and scale relative to its parent; the world pose
 // is derived on request from the chain of parents. The hierarchy itself lives on GameObject.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -36,10 +38,19 @@ public:
     void SetLocalPosition(Vector3 p)
     {
         localPosition = p;
+        ++version;
         Moved();
     }
-    void SetLocalRotation(Quaternion q) { localRotation = q.Normalized(); }
-    void SetLocalScale(Vector3 s) { localScale = s; }
+    void SetLocalRotation(Quaternion q)
+    {
+        localRotation = q.Normalized();
+        ++version;
+    }
+    void SetLocalScale(Vector3 s)
+    {
+        localScale = s;
+        ++version;
+    }
     void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
 
     Vector3 Position() const;
@@ -80,6 +91,11 @@ public:
 
     Transform* Parent() const;
 
+    // Grows at every write of the local pose, the same values again included. With the transform's
+    // Id it tells a reader that nothing its world pose is made of changed: while no version along the
+    // chain of parents moved, nor the chain itself, the world pose is what it was.
+    std::uint64_t Version() const { return version; }
+
     // One listener at most; null to stop. Whoever sets one clears it before it goes away.
     void SetMoveListener(MoveListener* listener) { moveListener = listener; }
     MoveListener* GetMoveListener() const { return moveListener; }
@@ -93,6 +109,7 @@ private:
     Vector3 localPosition;
     Quaternion localRotation;
     Vector3 localScale = Vector3::One();
+    std::uint64_t version = 0;
 };
 
 } // namespace gw

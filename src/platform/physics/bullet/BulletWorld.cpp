@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/core/Assert.h"
@@ -34,30 +33,21 @@ ObjectPose ReadPose(const GameObject& object)
     return {t.Position(), t.Rotation(), t.LossyScale()};
 }
 
-LocalPose LocalPoseOf(const Transform& t) { return {&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()}; }
-
-// Bit for bit, so that any change at all, a zero's sign included, takes the full reading.
-bool SameLocalPose(const LocalPose& a, const LocalPose& b)
-{
-    return a.transform == b.transform && std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
-           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0 &&
-           std::memcmp(&a.scale, &b.scale, sizeof a.scale) == 0;
-}
-
-bool ChainUnchanged(const std::vector<LocalPose>& chain, const Transform& transform)
+// Any write at all, of the same values included, takes the full reading.
+bool ChainUnchanged(const std::vector<PoseLink>& chain, const Transform& transform)
 {
     const Transform* at = &transform;
-    for (const LocalPose& link : chain) {
-        if (!at || !SameLocalPose(link, LocalPoseOf(*at))) return false;
+    for (const PoseLink& link : chain) {
+        if (!at || link.transform != at || link.id != at->Id() || link.version != at->Version()) return false;
         at = at->Parent();
     }
     return !chain.empty() && !at;
 }
 
-void RecordChain(std::vector<LocalPose>& chain, const Transform& transform)
+void RecordChain(std::vector<PoseLink>& chain, const Transform& transform)
 {
     chain.clear();
-    for (const Transform* at = &transform; at; at = at->Parent()) chain.push_back(LocalPoseOf(*at));
+    for (const Transform* at = &transform; at; at = at->Parent()) chain.push_back({at, at->Id(), at->Version()});
 }
 
 bool IsIdentity(const btTransform& t)
@@ -242,7 +232,7 @@ void BulletWorld::DetachAll()
         proxy->collider->proxy = nullptr;
     }
     grid.Clear();
-    staleControllers.clear();
+    staleMovers.clear();
     proxies.clear();
     triggers.clear();
     bodies.clear();
@@ -559,6 +549,8 @@ void BulletWorld::AddBodyToWorld(BodyProxy& b)
         if (!(b.body->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b.body->setGravity(world.getGravity());
         return;
     }
+    // The first body in the world reads the tree as it pairs: it must hold every mover where it is.
+    FlushMovers();
     world.addRigidBody(b.body.get(), GroupBody, GroupStatic | GroupController | GroupBody);
     b.inWorld = true;
     ++bodiesInWorld;
@@ -719,7 +711,7 @@ void BulletWorld::Unplace(ColliderProxy& p)
     if (p.mirrorInWorld) world.removeCollisionObject(&p.mirror);
     p.inWorld = p.wallsInWorld = p.mirrorInWorld = false;
     grid.Remove(p);
-    if (p.boxStale) std::erase(staleControllers, &p);
+    if (p.boxStale) std::erase(staleMovers, &p);
     p.boxStale = false;
 }
 
@@ -757,7 +749,8 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
 void BulletWorld::SyncController(ColliderProxy& p)
 {
     // Most controllers have neither moved since their last Move nor changed: their rotation, which
-    // only a change needs, is not worked out for them.
+    // only a change needs, is not worked out for them. Nor is a chain of versions kept for them as for
+    // statics: units turn at every tick, and their reading is as cheap as the chain's.
     const Transform& transform = p.collider->gameObject().transform();
     const Vector3 scale = transform.LossyScale();
     const Vector3 position = transform.Position();
@@ -784,19 +777,24 @@ void BulletWorld::PlaceController(ColliderProxy& p, const btVector3& capsuleCent
     // Upright: the basis Bullet makes of the identity rotation, without making it.
     p.object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(), capsuleCentre));
     grid.File(p);
+    MarkStale(p);
+}
+
+void BulletWorld::MarkStale(ColliderProxy& p)
+{
     if (!p.boxStale) {
         p.boxStale = true;
-        staleControllers.push_back(&p);
+        staleMovers.push_back(&p);
     }
 }
 
-void BulletWorld::FlushControllers()
+void BulletWorld::FlushMovers()
 {
-    for (ColliderProxy* controller : staleControllers) {
-        world.updateSingleAabb(&controller->object);
-        controller->boxStale = false;
+    for (ColliderProxy* mover : staleMovers) {
+        world.updateSingleAabb(&mover->object);
+        mover->boxStale = false;
     }
-    staleControllers.clear();
+    staleMovers.clear();
 }
 
 void BulletWorld::SyncBody(BodyProxy& b)
@@ -846,7 +844,11 @@ void BulletWorld::PlaceTriggers(BodyProxy& b)
     for (ColliderProxy* part : b.parts) {
         if (part->kind != ProxyKind::BodyTrigger || !part->inWorld) continue;
         part->object.setWorldTransform(bodyPose * part->local);
-        world.updateSingleAabb(&part->object);
+        if (MoversLazy()) {
+            MarkStale(*part);
+        } else {
+            world.updateSingleAabb(&part->object);
+        }
     }
 }
 
@@ -879,7 +881,7 @@ void BulletWorld::StepLooseBodies(float deltaSeconds)
 void BulletWorld::Step(float deltaSeconds)
 {
     SyncFromTransforms();
-    FlushControllers();
+    if (!MoversLazy()) FlushMovers();
     // No substeps: the Engine already runs fixed steps, and one of them is one Bullet step. Bullet's
     // step moves rigid bodies alone; without one in its world it would only search its broadphase
     // for pairs that every filter turns away (controllers, triggers and statics pair with bodies only).

@@ -12,8 +12,10 @@
 //   the grid            controllers, for each other's moves and probes (closed form, UprightCapsule.h)
 // A static solid is in both worlds, with one object in each sharing its shape. A controller's pose
 // in the dynamics world is exact at every moment, but its broadphase box is refreshed only before a
-// step or a ray (FlushControllers), not on every Move. The solid colliders of a body are children of
-// the body's shape and own no object.
+// step or a ray (FlushMovers), not on every Move. While no rigid body is in the dynamics world, nothing
+// but a ray reads that world's tree: the boxes of controllers and of triggers on bodies then wait for
+// the next ray or the next body to arrive, and the trigger pass works them out for itself. The solid
+// colliders of a body are children of the body's shape and own no object.
 
 #include <array>
 #include <cmath>
@@ -81,12 +83,11 @@ struct ObjectPose {
     bool operator==(const ObjectPose&) const = default;
 };
 
-// One transform's own pose, as its parent sees it.
-struct LocalPose {
+// One transform of the chain an object's world pose is read from, as it stood at the reading.
+struct PoseLink {
     const Transform* transform = nullptr;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    ObjectId id;                  // tells a transform made anew at the same address from the old one
+    std::uint64_t version = 0;
 };
 
 // Rays reaching less far than this over the ground are cast by a box search (see CastSteepRay).
@@ -121,7 +122,8 @@ struct ColliderProxy {
     btCollisionObject mirror;                       // static solids: the dynamics world's copy
     bool wallsInWorld = false;
     bool mirrorInWorld = false;
-    // Controllers: their place in the grid, and whether their broadphase box lags their pose.
+    // Controllers: their place in the grid. Controllers and triggers on bodies: whether their
+    // broadphase box lags their pose.
     std::uint64_t gridCell = 0;
     std::size_t gridIndex = 0;
     bool inGrid = false;
@@ -130,9 +132,10 @@ struct ColliderProxy {
     std::shared_ptr<MeshShape> mesh;                // triangle meshes
     ShapeKey built;
     ObjectPose pose;                                // of the collider's object when last synced
-    // Statics: the local poses `pose` was derived from, the object's first, then its parents'. While
-    // none of them changes, neither does `pose`, and a step need not work it out again.
-    std::vector<LocalPose> chain;
+    // Statics: the transforms `pose` was read from, the object's first, then its parents'. While
+    // none of them changes, neither does the object's world pose, and a sync need not work it out
+    // again.
+    std::vector<PoseLink> chain;
     btTransform centre = btTransform::getIdentity();   // shape pose in its object's frame, unscaled
     btTransform local = btTransform::getIdentity();    // shape pose in the body's frame (body parts)
     bool inWorld = false;                           // `object` is in its world
@@ -290,7 +293,11 @@ private:
     void CastSteepRay(const btVector3& from, const btVector3& to, int groups,
                       btCollisionWorld::RayResultCallback& filter) const;
     void PlaceController(ColliderProxy& proxy, const btVector3& capsuleCentre);
-    void FlushControllers();
+    // A mover's broadphase box lags its pose until the next flush, in the order they were marked.
+    void MarkStale(ColliderProxy& proxy);
+    void FlushMovers();
+    // No rigid body in the dynamics world: its tree is read by rays alone (see the top of this file).
+    bool MoversLazy() const { return bodiesInWorld == 0; }
     // `wallsOnly`: a sideways sweep, which meets only the walls of meshes (see MeshWallDegrees).
     bool SweepController(const ColliderProxy& self, const btVector3& from, const btVector3& to, bool wallsOnly,
                          QueryHit& hit) const;
@@ -319,7 +326,7 @@ private:
     mutable MoveStatics moveStatics;                  // what a controller's move searched for
     btCollisionWorld queries;
     ControllerGrid grid;
-    std::vector<ColliderProxy*> staleControllers;
+    std::vector<ColliderProxy*> staleMovers;
 
     std::vector<std::unique_ptr<ColliderProxy>> proxies;
     std::vector<ColliderProxy*> triggers;

@@ -17,6 +17,18 @@ void MoverLeaves::Add(btCollisionObject& object)
     widest = std::max(widest, leaf.Maxs().x() - leaf.Mins().x());
 }
 
+void MoverLeaves::AddPosed(btCollisionObject& object)
+{
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+    entries.push_back({box, &object});
+    widest = std::max(widest, box.Maxs().x() - box.Mins().x());
+}
+
 void MoverLeaves::Sort()
 {
     // A few dozen leaves are tested faster one by one than sorted first, at every step.

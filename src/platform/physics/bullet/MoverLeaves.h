@@ -17,6 +17,11 @@ public:
     void Clear();
     // An object in a btDbvtBroadphase, its leaf as it is now; Sort before searching.
     void Add(btCollisionObject& object);
+    // An object whose leaf may lag its pose, by the box a refresh would give it: its shape's box at
+    // its pose, grown by Bullet's contact threshold as btCollisionWorld::updateSingleAabb grows it.
+    // The leaf, once refreshed, holds this box (Bullet fattens it further), so a search meets the
+    // object here wherever its box, not only its leaf, overlaps the searched box.
+    void AddPosed(btCollisionObject& object);
     void Sort();
 
     // Fewer leaves than this are searched one by one, unsorted.

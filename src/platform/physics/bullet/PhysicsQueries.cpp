@@ -169,7 +169,7 @@ bool BulletWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Quer
                           RaycastHit& hit)
 {
     SyncFresh();
-    FlushControllers();
+    FlushMovers();
     const btVector3 origin = ToBullet(ray.origin);
     btVector3 direction = ToBullet(ray.direction);
     if (direction.length2() < 1e-12f || !(maxDistance > 0)) return false;

@@ -140,13 +140,20 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
 
 // What Bullet's box search of the dynamics world would meet, found without walking its tree: the
 // mirrors of static solids there are never reported (the query world answers for them), so only the
-// controllers, bodies and triggers on bodies are listed.
+// controllers, bodies and triggers on bodies are listed. A mover whose leaf lags its pose (see
+// MoversLazy) is listed by the box of its pose: a pair whose boxes are apart does not touch, so the
+// pass finds the same pairs as by the leaf it will have, which only ever holds more.
 void BulletWorld::ListMovers()
 {
     movers.Clear();
     for (auto& proxy : proxies) {
         const bool listed = proxy->kind == ProxyKind::Controller || proxy->kind == ProxyKind::BodyTrigger;
-        if (listed && proxy->inWorld) movers.Add(proxy->object);
+        if (!listed || !proxy->inWorld) continue;
+        if (proxy->boxStale) {
+            movers.AddPosed(proxy->object);
+        } else {
+            movers.Add(proxy->object);
+        }
     }
     for (auto& body : bodies) {
         if (body->inWorld) movers.Add(*body->body);
