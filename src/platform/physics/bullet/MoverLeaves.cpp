@@ -10,11 +10,15 @@ void MoverLeaves::Clear()
     widest = 0;
 }
 
+void MoverLeaves::Push(const btDbvtVolume& box, btCollisionObject& object)
+{
+    entries.push_back({box, &object});
+    widest = std::max(widest, box.Maxs().x() - box.Mins().x());
+}
+
 void MoverLeaves::Add(btCollisionObject& object)
 {
-    const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume;
-    entries.push_back({leaf, &object});
-    widest = std::max(widest, leaf.Maxs().x() - leaf.Mins().x());
+    Push(static_cast<const btDbvtProxy*>(object.getBroadphaseHandle())->leaf->volume, object);
 }
 
 void MoverLeaves::AddPosed(btCollisionObject& object)
@@ -24,9 +28,7 @@ void MoverLeaves::AddPosed(btCollisionObject& object)
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     low -= threshold;
     high += threshold;
-    const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-    entries.push_back({box, &object});
-    widest = std::max(widest, box.Maxs().x() - box.Mins().x());
+    Push(btDbvtVolume::FromMM(low, high), object);
 }
 
 void MoverLeaves::Sort()

@@ -31,6 +31,7 @@ public:
     void Gather(const btVector3& low, const btVector3& high, std::vector<btCollisionObject*>& out) const;
 
 private:
+    void Push(const btDbvtVolume& box, btCollisionObject& object);
     struct Entry {
         btDbvtVolume leaf;
         btCollisionObject* object;
