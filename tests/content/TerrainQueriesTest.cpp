@@ -1,19 +1,23 @@
-// A controller's ground probes of a terrain test the triangles the cells hand out with the parts of
-// Bullet's ray test that depend on the triangle alone worked out once. The battles stay the same
-// only if that changes nothing Bullet's test would report: checked here on the ground of every
-// stage, with Bullet's search and test kept as the reference, bit for bit, ties between triangles
-// included (a probe onto a shared edge or corner takes the first triangle Bullet's search meets).
+// A controller's queries of a terrain take shortcuts past Bullet's own: its ground probes test the
+// triangles the cells hand out with the parts of Bullet's ray test that depend on the triangle alone
+// worked out once, and its sweeps leave a mesh out before the cast's set-up when no leaf of its
+// cells lies near the capsule's way. The battles stay the same only if neither changes what Bullet
+// would report: checked here on the ground and the walls of every stage, with Bullet's search and
+// tests kept as the reference, bit for bit, ties between triangles included (a probe onto a shared
+// edge or corner takes the first triangle Bullet's search meets).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "content/StageGrounds.h"
+#include "platform/physics/bullet/MeshCast.h"
 
 namespace gw {
 namespace {
@@ -34,6 +38,20 @@ struct BulletRay final : btTriangleRaycastCallback {
         normal = hitNormalLocal;
         triangle = index;
         return hitFraction;
+    }
+};
+
+// Every result a cast reports, bit for bit, taking the nearest as a controller's sweep does.
+struct RecordHits final : btCollisionWorld::ConvexResultCallback {
+    std::vector<float> values;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override
+    {
+        values.insert(values.end(), {result.m_hitFraction, result.m_hitNormalLocal.x(), result.m_hitNormalLocal.y(),
+                                     result.m_hitNormalLocal.z(), result.m_hitPointLocal.x(), result.m_hitPointLocal.y(),
+                                     result.m_hitPointLocal.z(),
+                                     static_cast<float>(result.m_localShapeInfo->m_triangleIndex)});
+        m_closestHitFraction = result.m_hitFraction;
+        return result.m_hitFraction;
     }
 };
 
@@ -108,6 +126,68 @@ TEST(TerrainQueries, GroundProbesReportWhatBulletsRayTestReportsOnEveryStage)
         }
         EXPECT_GT(hits, 6000 / 2) << "most probes met the ground";
         EXPECT_GT(ties, 6000 / 5) << "many on a corner or an edge";
+    }
+}
+
+TEST(TerrainQueries, SweepsReportWhatBulletsCastReportsOnEveryStage)
+{
+    const test::StageGrounds stages("terrain-queries");
+    ASSERT_GE(stages.meshes.size(), 7u) << "a ground for each of the seven stages";
+    std::mt19937 random(20261227);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    for (std::size_t m = 0; m < stages.meshes.size(); ++m) {
+        for (const bool steepOnly : {true, false}) {
+            SCOPED_TRACE("ground " + std::to_string(m) + (steepOnly ? ", walls" : ", whole"));
+            const TriangleMesh& mesh = *stages.meshes[m];
+            const test::StageGround ground(mesh, steepOnly);
+            if (!ground.shape) continue;   // a stage without walls
+            int met = 0, clear = 0;
+            const int rounds = steepOnly ? 3000 : 600;
+            for (int round = 0; round < rounds; ++round) {
+                // Placed as the stages place their terrain (moved, not turned), now and then turned.
+                const btTransform pose(round % 7 == 0 ? btQuaternion(btVector3(0, 1, 0), uniform(-3.2f, 3.2f))
+                                                      : btQuaternion::getIdentity(),
+                                       round % 3 == 0 ? btVector3(uniform(-5, 5), uniform(-1, 1), uniform(-5, 5))
+                                                      : btVector3(0, 0, 0));
+                btCollisionObject object;
+                object.setCollisionShape(ground.shape.get());
+                object.setWorldTransform(pose);
+                // A unit's or a horse's capsule a step over the ground, moving sideways as a move
+                // does, near the steep triangles half the time.
+                btCapsuleShape capsule(round % 3 == 0 ? 0.9f : 0.4f, 1.0f);
+                const int steep = ground.indices[3 * (random() % (ground.indices.size() / 3))];
+                const Vector3& near = mesh.positions[static_cast<std::size_t>(steep)];
+                const Vector3& any = mesh.positions[random() % mesh.positions.size()];
+                const Vector3& base = round % 2 == 0 ? near : any;
+                const btVector3 from = pose * btVector3(base.x + uniform(-1.5f, 1.5f), base.y + uniform(0.5f, 2),
+                                                        base.z + uniform(-1.5f, 1.5f));
+                btVector3 motion(uniform(-0.4f, 0.4f), 0, uniform(-0.4f, 0.4f));
+                if (round % 5 == 0) motion.setY(uniform(-0.3f, 0.3f));
+                const btTransform start(btMatrix3x3::getIdentity(), from), end(btMatrix3x3::getIdentity(), from + motion);
+                RecordHits bullet, ours;
+                btCollisionWorld::objectQuerySingle(&capsule, start, end, &object, ground.shape.get(), pose, bullet, 0);
+                // As a controller's sweep makes it: no cast where the way is clear of the cells.
+                const btVector3 extent(capsule.getRadius(), capsule.getRadius() + capsule.getHalfHeight(),
+                                       capsule.getRadius());
+                btVector3 low = from - extent, high = from + extent;
+                low.setMin(from + motion - extent);
+                high.setMax(from + motion + extent);
+                if (detail::CapsuleWayClearOfMesh(low, high, object, *ground.cells)) {
+                    ++clear;
+                } else {
+                    detail::CastAgainstMesh(capsule, start, end, object, *ground.cells, ours);
+                }
+                ASSERT_EQ(ours.values.size(), bullet.values.size()) << "round " << round;
+                ASSERT_TRUE(ours.values.empty() ||
+                            std::memcmp(ours.values.data(), bullet.values.data(), ours.values.size() * sizeof(float)) == 0)
+                    << "round " << round;
+                met += bullet.values.empty() ? 0 : 1;
+            }
+            EXPECT_GT(met, rounds / 20) << "some sweeps met the triangles";
+            if (steepOnly) {
+                EXPECT_GT(clear, rounds / 4) << "and many passed clear of the cells";
+            }
+        }
     }
 }
 

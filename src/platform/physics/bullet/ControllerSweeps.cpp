@@ -114,6 +114,7 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
             // Bullet's cast, with the mesh's cells for its walk of the tree, and without the
             // triangles plainly clear of the capsule's way: most moves are nowhere near a wall.
             const TriangleCells& cells = object == &p->walls ? *p->mesh->wallCells : *p->mesh->cells;
+            if (CapsuleWayClearOfMesh(low, high, *object, cells)) continue;
             CastAgainstMesh(*shape, start, end, *object, cells, result);
             continue;
         }

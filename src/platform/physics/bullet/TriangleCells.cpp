@@ -97,6 +97,16 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
 
 bool TriangleCells::AnyWithin(const btVector3& low, const btVector3& high) const
 {
+    if (tree) {
+        unsigned short qLow[3], qHigh[3];
+        tree->quantizeWithClamp(qLow, low, 0);
+        tree->quantizeWithClamp(qHigh, high, 1);
+        bool found = false;
+        const bool filed = ForEachLeafIn(qLow, qHigh, [&](const Leaf& leaf) {
+            found = found || testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high);
+        });
+        if (filed) return found;
+    }
     struct Any final : btTriangleCallback {
         bool found = false;
         void processTriangle(btVector3*, int, int) override { found = true; }
