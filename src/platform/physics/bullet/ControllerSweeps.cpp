@@ -186,13 +186,14 @@ private:
 void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
 {
     SyncFresh();
-    // The move's searches of the statics share one (MoveStatics.h); nothing changes them meanwhile.
+    ColliderProxy* proxy = controller.proxy;
+    // The move's searches of the statics share one (MoveStatics.h), which the controller keeps for its
+    // next moves; nothing changes the statics meanwhile.
     struct Searches {
         MoveStatics& statics;
-        explicit Searches(MoveStatics& s) : statics(s) { statics.Begin(); }
+        Searches(MoveStatics& s, MoveStatics::Kept* kept) : statics(s) { statics.Begin(kept); }
         ~Searches() { statics.End(); }
-    } searches(moveStatics);
-    ColliderProxy* proxy = controller.proxy;
+    } searches(moveStatics, proxy ? &proxy->statics : nullptr);
     Transform& transform = controller.transform();
     if (!proxy || !proxy->inWorld) {
         const ControllerMove move = SolveDetachedMove(ControllerView(*this, proxy), transform.Position(), motion,
