@@ -69,7 +69,8 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
         plane.offset = leaf.corners[0].dot(plane.normal);
         plane.tolerance = plane.normal.length2();
         plane.tolerance *= btScalar(-0.0001);
-        // A triangle without area is never hit (the ray is on neither side of it), so never needs one.
+        // A triangle without area has no normal: both ends of a ray lie on its plane, and the test
+        // never reaches its unit normal.
         plane.unit = plane.normal.length2() > 0 ? plane.normal.normalized() : btVector3(0, 0, 0);
         planes.push_back(plane);
     }
