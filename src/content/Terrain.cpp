@@ -226,6 +226,8 @@ void Terrain::AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::share
             const int i1 = std::min(ci + ChunkCells, nx), j1 = std::min(cj + ChunkCells, nz);
             const int own = stepOf(cx, cz);
             const std::vector<int> columns = GridLines(ci, i1, own), rows = GridLines(cj, j1, own);
+            // No normals: the material is flat-shaded, so the renderer lights each face by its own normal
+            // and never reads them, and every stage's pieces stay in memory for the whole run.
             auto chunk = std::make_shared<Mesh>();
             chunk->name = whole.name + " " + std::to_string(cx) + "," + std::to_string(cz);
             for (int j : rows) {
@@ -237,7 +239,6 @@ void Terrain::AddDrawnChunks(const Mesh& whole, int nx, int nz, const std::share
                     if (acrossZ > own) p.y = edgeHeight(i, j, false, cj, j1, acrossZ);
                     if (acrossX > own) p.y = edgeHeight(i, j, true, ci, i1, acrossX);
                     chunk->positions.push_back(p);
-                    chunk->normals.push_back(whole.normals[at(i, j)]);
                     chunk->colors.push_back(whole.colors[at(i, j)]);
                 }
             }
@@ -281,7 +282,6 @@ void Terrain::Awake()
     auto mesh = std::make_shared<Mesh>();
     mesh->name = gameObject().name;
     mesh->positions.reserve(count);
-    mesh->normals.reserve(count);
     mesh->colors.reserve(count);
     for (int j = 0; j <= nz; ++j) {
         for (int i = 0; i <= nx; ++i) {
@@ -292,7 +292,6 @@ void Terrain::Awake()
             const float dz = (heights[at(i, j1)] - heights[at(i, j0)]) / (stepZ * static_cast<float>(j1 - j0));
             const Vector3 normal = Vector3{-dx, 1, -dz}.Normalized();
             mesh->positions.push_back({x, heights[at(i, j)], z});
-            mesh->normals.push_back(normal);
             const float steep = Smooth((0.85f - normal.y) / 0.15f);   // from about 30 to 45 degrees
             mesh->colors.push_back(Mix(Mix(grassColor, roadColor, flatness[at(i, j)] * 0.85f), rockColor, steep));
         }

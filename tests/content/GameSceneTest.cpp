@@ -12,6 +12,7 @@
 #include "content/StandInContent.h"
 #include "content/Terrain.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/canvas/Button.h"
 #include "platform/canvas/Image.h"
 #include "platform/core/Log.h"
@@ -441,6 +442,29 @@ TEST_F(GameScene, LoadsOverTheGeneratedAssets)
     LogCapture log;
     world.Frame(0);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
+// The generated effects heard many at once (blows, deaths, arrows) are held in memory, as a play
+// must not wait for a file; the long ones played one at a time stay in their files, read as they
+// play, rather than held for the whole run.
+TEST(GeneratedSounds, ShortEffectsAreHeldAndLongOnesStayInTheirFiles)
+{
+    const fs::path sounds = fs::path(GATEWARDEN_BUILT_CONTENT) / "sounds";
+    if (!fs::exists(sounds / "manifest.json")) GTEST_SKIP() << "no generated sounds in " << sounds;
+    struct Case { const char* file; bool inFile; };
+    const Case cases[] = {
+        {"sword_clash_1.wav", false}, {"orc_death.wav", false}, {"human_death.wav", false},
+        {"arrow_hit.wav", false},     {"bow_shot.wav", false},  {"click.wav", false},
+        {"waterfall.wav", true},      {"battle_loop.wav", true}, {"fire_burn.wav", true},
+        {"horn.wav", true},           {"win.wav", true},         {"lose.wav", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        const std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav((sounds / c.file).string(), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->InFile(), c.inFile);
+    }
 }
 
 TEST(GameSceneServices, AMissingServiceIsNamedAndNothingIsBuilt)

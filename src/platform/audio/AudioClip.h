@@ -3,7 +3,8 @@
 // card's format happens in the audio device, so clips load the same without a device (headless
 // runner, tests). Immutable and shared by every source that plays it.
 //
-// A long WAV file of plain 16-bit or float samples (music) is not read into memory: the clip keeps
+// A long WAV file of plain 16-bit or float samples (music, and the few effects of several seconds:
+// a waterfall's loop, the horn, the fanfares) is not read into memory: the clip keeps
 // where its samples lie in the file and a device reads them as it plays (AudioClipReader). The
 // headless runner, which only needs a clip's length, then never holds them at all. Such a clip
 // reads the file again on every play; a file changed since (an update of the game while it runs)
@@ -34,7 +35,10 @@ public:
     // Plain 16-bit or float WAV samples of at least InFileBytes stay in the file (InFile()).
     static std::shared_ptr<const AudioClip> LoadWav(const std::string& path, std::string& error);
 
-    static constexpr std::size_t InFileBytes = std::size_t{1} << 20;
+    // Above about two seconds of mono 16-bit sound. Such effects play one at a time (a power, a
+    // battle's end), so reading them as they play costs little; the short ones heard many times at
+    // once (blows, deaths, arrows) stay in memory.
+    static constexpr std::size_t InFileBytes = std::size_t{192} << 10;
 
     const std::string& Name() const { return name; }
     SampleFormat Format() const { return format; }

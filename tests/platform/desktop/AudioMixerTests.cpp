@@ -141,7 +141,7 @@ fs::path WriteWav(const std::string& name, const std::vector<std::int16_t>& samp
 TEST(MixerAudioDevice, HeldStreamedAndFileClipsReachTheMixAsTheyAre)
 {
     // Long enough to be kept in its file, and so to be streamed from memory as well.
-    constexpr int Long = static_cast<int>(AudioClip::InFileBytes / 2) + 1000;
+    constexpr int Long = static_cast<int>(std::max(AudioClip::InFileBytes / 2, MixerAudioDevice::StreamedBytes / 4)) + 1000;
     static_assert(Long * 4 >= static_cast<int>(MixerAudioDevice::StreamedBytes));
     struct Case { const char* name; int frames, rate; bool inFile; };
     const Case cases[] = {
