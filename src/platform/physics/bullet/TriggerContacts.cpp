@@ -130,6 +130,8 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
     touch.other = &other.object;
     if (other.mesh) {
         touch.touched = ConvexTouchesMesh(world, trigger.object, other.object, *other.mesh->cells);
+    } else if (SurelyTouching(trigger.object, other.object)) {
+        touch.touched = true;
     } else if (!SurelyApart(trigger.object, other.object)) {
         world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object),
                               const_cast<btCollisionObject*>(&other.object), touch);
