@@ -870,7 +870,9 @@ void BulletWorld::StepLooseBodies(float deltaSeconds)
         btRigidBody& body = *proxy->body;
         body.applyGravity();
         body.integrateVelocities(deltaSeconds);
-        body.applyDamping(deltaSeconds);
+        // Undamped, as every body here is (none is given damping, nor Bullet's additional damping),
+        // Bullet's damping multiplies the velocities by pow(1, dt), which is exactly 1.
+        if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) body.applyDamping(deltaSeconds);
         btTransform next;
         body.predictIntegratedTransform(deltaSeconds, next);
         body.proceedToTransform(next);
