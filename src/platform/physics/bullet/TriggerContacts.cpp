@@ -151,7 +151,9 @@ void BulletWorld::ListMovers()
     for (auto& proxy : proxies) {
         const bool listed = proxy->kind == ProxyKind::Controller || proxy->kind == ProxyKind::BodyTrigger;
         if (!listed || !proxy->inWorld) continue;
-        if (proxy->boxStale) {
+        if (proxy->boxStale && proxy->kind == ProxyKind::Controller) {
+            movers.AddPosedUpright(proxy->object);
+        } else if (proxy->boxStale) {
             movers.AddPosed(proxy->object);
         } else {
             movers.Add(proxy->object);
