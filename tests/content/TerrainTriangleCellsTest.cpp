@@ -48,6 +48,7 @@ TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEverySta
             ground.cells->ProcessTriangles(cells, boxLow, boxHigh);
             ASSERT_EQ(cells.visits, tree.visits) << "box (" << boxLow.x() << ", " << boxLow.y() << ", " << boxLow.z()
                                                  << ") to (" << boxHigh.x() << ", " << boxHigh.y() << ", " << boxHigh.z() << ")";
+            ASSERT_EQ(ground.cells->AnyWithin(boxLow, boxHigh), !tree.visits.empty());
             visited += tree.visits.size();
             empty += tree.visits.empty() ? 1 : 0;
             ++searches;
@@ -76,6 +77,7 @@ TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEverySta
                 ground.shape->processAllTriangles(&tree, far, at);
                 ground.cells->ProcessTriangles(cells, far, at);
                 ASSERT_EQ(cells.visits, tree.visits) << "inside-out box at (" << at.x() << ", " << at.y() << ", " << at.z() << ")";
+                ASSERT_EQ(ground.cells->AnyWithin(far, at), !tree.visits.empty());
             }
             if (::testing::Test::HasFatalFailure()) return;
         }

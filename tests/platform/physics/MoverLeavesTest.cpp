@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <utility>
@@ -128,6 +129,39 @@ TEST(MoverLeaves, MeetWhatBulletsBoxSearchMeets)
     for (const auto& [controllers, arrows] : {std::pair{60, 30}, std::pair{24, 10}}) {
         SCOPED_TRACE(testing::Message() << controllers << " controllers, " << arrows << " arrows");
         SearchCrowd(controllers, arrows);
+    }
+}
+
+} // namespace
+} // namespace gw::detail
+
+namespace gw::detail {
+namespace {
+
+// A controller's box is worked out in place of Bullet's getAabb, for every moved controller at every
+// step: it must be Bullet's to the bit, as the trigger pass's candidates follow from it. Checked with
+// Bullet's kept as the reference, on capsules of every size (a dead unit's shrunk to nothing too) near
+// the origin and kilometres out.
+TEST(MoverLeaves, AnUprightCapsulesBoxIsBulletsToTheBit)
+{
+    std::mt19937 random(20261226);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    for (int round = 0; round < 2000; ++round) {
+        const float radius = round % 10 == 0 ? 0.001f : uniform(0.001f, 1.5f);
+        const float halfSegment = round % 7 == 0 ? 0.0f : uniform(0, 2);
+        btCapsuleShape capsule(radius, 2 * halfSegment);
+        btCollisionObject object;
+        object.setCollisionShape(&capsule);
+        const float far = round % 3 == 0 ? 3500.0f : 20.0f;
+        object.setWorldTransform(btTransform(btMatrix3x3::getIdentity(),
+                                             btVector3(uniform(-far, far), uniform(-50, 50), uniform(-far, far))));
+        btVector3 low, high, bulletLow, bulletHigh;
+        MoverLeaves::UprightBox(object, low, high);
+        capsule.getAabb(object.getWorldTransform(), bulletLow, bulletHigh);
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_EQ(std::memcmp(&low[axis], &bulletLow[axis], sizeof(float)), 0) << "round " << round;
+            ASSERT_EQ(std::memcmp(&high[axis], &bulletHigh[axis], sizeof(float)), 0) << "round " << round;
+        }
     }
 }
 

@@ -257,7 +257,7 @@ void BulletWorld::SetGravity(Vector3 gravity)
 
 // ---- Colliders ------------------------------------------------------------------------------------
 
-ShapeKey BulletWorld::KeyOf(const Collider& collider, Vector3 scale) const
+ShapeKey BulletWorld::KeyOf(const Collider& collider, Vector3 scale)
 {
     ShapeKey key;
     key.trigger = collider.isTrigger && collider.shape != Collider::Shape::Controller;
@@ -294,6 +294,43 @@ ShapeKey BulletWorld::KeyOf(const Collider& collider, Vector3 scale) const
     }
     }
     return key;
+}
+
+bool BulletWorld::KeyHolds(const ShapeKey& built, const Collider& collider, Vector3 scale)
+{
+    const bool trigger = collider.isTrigger && collider.shape != Collider::Shape::Controller;
+    // Every kind puts nine values first in KeyOf and leaves the tenth at zero.
+    const auto holds = [&](float a, float b, float c, float d, float e, float f, const void* mesh, int axis) {
+        const auto& v = built.values;
+        return built.trigger == trigger && built.mesh == mesh && built.axis == axis && v[0] == a && v[1] == b &&
+               v[2] == c && v[3] == d && v[4] == e && v[5] == f && v[6] == scale.x && v[7] == scale.y &&
+               v[8] == scale.z && v[9] == 0;
+    };
+    switch (collider.shape) {
+    case Collider::Shape::Box: {
+        const auto& box = static_cast<const BoxCollider&>(collider);
+        return holds(box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z, nullptr, 1);
+    }
+    case Collider::Shape::Sphere: {
+        const auto& sphere = static_cast<const SphereCollider&>(collider);
+        return holds(sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius, 0, 0, nullptr, 1);
+    }
+    case Collider::Shape::Capsule: {
+        const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        return holds(capsule.center.x, capsule.center.y, capsule.center.z, capsule.radius, capsule.height, 0, nullptr,
+                     static_cast<int>(capsule.direction));
+    }
+    case Collider::Shape::Mesh: {
+        const auto& mesh = static_cast<const MeshCollider&>(collider);
+        return holds(0, 0, 0, 0, 0, 0, mesh.Mesh().get(), 1);
+    }
+    case Collider::Shape::Controller: {
+        const auto& controller = static_cast<const CharacterController&>(collider);
+        return holds(controller.center.x, controller.center.y, controller.center.z, controller.radius, controller.height,
+                     0, nullptr, 1);
+    }
+    }
+    return false;
 }
 
 bool BulletWorld::BuildShape(ColliderProxy& proxy)
@@ -719,10 +756,10 @@ void BulletWorld::SyncStatic(ColliderProxy& p)
 {
     const Transform& transform = p.collider->gameObject().transform();
     // Nothing the object's world pose is made of has changed; only the collider's settings can have.
-    if (ChainUnchanged(p.chain, transform) && KeyOf(*p.collider, p.pose.scale) == p.built) return;
+    if (ChainUnchanged(p.chain, transform) && KeyHolds(p.built, *p.collider, p.pose.scale)) return;
     const ObjectPose pose = ReadPose(p.collider->gameObject());
     RecordChain(p.chain, transform);
-    const bool reshaped = KeyOf(*p.collider, pose.scale) != p.built;
+    const bool reshaped = !KeyHolds(p.built, *p.collider, pose.scale);
     if (!reshaped && pose == p.pose) return;
     p.pose = pose;
     if (reshaped) {
@@ -754,7 +791,7 @@ void BulletWorld::SyncController(ColliderProxy& p)
     const Transform& transform = p.collider->gameObject().transform();
     const Vector3 scale = transform.LossyScale();
     const Vector3 position = transform.Position();
-    const bool reshaped = KeyOf(*p.collider, scale) != p.built;
+    const bool reshaped = !KeyHolds(p.built, *p.collider, scale);
     if (!reshaped && position == p.pose.position) return;
     const ObjectPose pose{position, transform.Rotation(), scale};
     if (reshaped) {
@@ -808,7 +845,7 @@ void BulletWorld::SyncBody(BodyProxy& b)
         const GameObject& object = part->collider->gameObject();
         // Parts on the driven object itself keep their place; only the scale can change them.
         const ObjectPose partPose = &object == b.driven ? pose : ReadPose(object);
-        const bool reshaped = KeyOf(*part->collider, partPose.scale) != part->built;
+        const bool reshaped = !KeyHolds(part->built, *part->collider, partPose.scale);
         if (!reshaped && (&object == b.driven || partPose == part->pose)) continue;
         part->pose = partPose;
         if (reshaped) BuildShape(*part);
@@ -870,7 +907,9 @@ void BulletWorld::StepLooseBodies(float deltaSeconds)
         btRigidBody& body = *proxy->body;
         body.applyGravity();
         body.integrateVelocities(deltaSeconds);
-        body.applyDamping(deltaSeconds);
+        // Undamped, as every body here is (none is given damping, nor Bullet's additional damping),
+        // Bullet's damping multiplies the velocities by pow(1, dt), which is exactly 1.
+        if (body.getLinearDamping() != 0 || body.getAngularDamping() != 0) body.applyDamping(deltaSeconds);
         btTransform next;
         body.predictIntegratedTransform(deltaSeconds, next);
         body.proceedToTransform(next);

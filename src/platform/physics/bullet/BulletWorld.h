@@ -254,6 +254,11 @@ public:
     // Character controllers (ControllerSweeps.cpp).
     void MoveController(CharacterController& controller, Vector3 motion);
 
+    // The settings a collider's shape is built from at a scale, and whether they still are `built`: as
+    // KeyOf(collider, scale) == built, without making the key, as every step asks it of every collider.
+    static ShapeKey KeyOf(const Collider& collider, Vector3 scale);
+    static bool KeyHolds(const ShapeKey& built, const Collider& collider, Vector3 scale);
+
     // The object a body moves (see Rigidbody.h).
     static GameObject& DrivenObjectOf(const Rigidbody& rigidbody);
 
@@ -267,7 +272,6 @@ private:
     void RemoveBodyFromWorld(BodyProxy& body);
     void AddBodyToWorld(BodyProxy& body);
     bool BuildShape(ColliderProxy& proxy);
-    ShapeKey KeyOf(const Collider& collider, Vector3 scale) const;
     void EndContactsOf(const Collider& collider);
     void RemakeProxies(const std::vector<Collider*>& colliders);
 

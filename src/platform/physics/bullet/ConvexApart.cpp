@@ -58,7 +58,161 @@ bool ShadowOf(const btCollisionObject& object, Shadow& shadow)
     }
 }
 
+// A shape's core, the set its radius grows: a point, a segment, a box or a triangle, placed relative
+// to an origin near the pair, so that the steps below round as they would near the world's origin.
+struct Core {
+    enum class Kind { Point, Segment, Box, Triangle } kind = Kind::Point;
+    btVector3 centre{0, 0, 0};                         // point, segment's middle, box's centre
+    btVector3 axes[3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};   // box: its own axes; segment: centre to an end
+    btVector3 half{0, 0, 0};                           // box: half extents inside the margin
+    btVector3 corners[3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};   // triangle
+    float radius = 0;
+
+    // A point of the core, the nearest to `q` (as near as rounding gives; any point of the core will do
+    // for the proof).
+    btVector3 Nearest(const btVector3& q) const
+    {
+        switch (kind) {
+        case Kind::Point: return centre;
+        case Kind::Segment: {
+            const float length2 = axes[0].length2();
+            const float t = length2 > 0 ? std::clamp((q - centre).dot(axes[0]) / length2, -1.0f, 1.0f) : 0.0f;
+            return centre + axes[0] * t;
+        }
+        case Kind::Box: {
+            const btVector3 d = q - centre;
+            btVector3 at = centre;
+            for (int i = 0; i < 3; ++i) at += axes[i] * std::clamp(d.dot(axes[i]), -half[i], half[i]);
+            return at;
+        }
+        case Kind::Triangle: return NearestOnTriangle(q);
+        }
+        return centre;
+    }
+
+    btVector3 NearestOnTriangle(const btVector3& p) const
+    {
+        const btVector3 &a = corners[0], &b = corners[1], &c = corners[2];
+        const btVector3 ab = b - a, ac = c - a, ap = p - a;
+        const float d1 = ab.dot(ap), d2 = ac.dot(ap);
+        if (d1 <= 0 && d2 <= 0) return a;
+        const btVector3 bp = p - b;
+        const float d3 = ab.dot(bp), d4 = ac.dot(bp);
+        if (d3 >= 0 && d4 <= d3) return b;
+        const float vc = d1 * d4 - d3 * d2;
+        if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+        const btVector3 cp = p - c;
+        const float d5 = ab.dot(cp), d6 = ac.dot(cp);
+        if (d6 >= 0 && d5 <= d6) return c;
+        const float vb = d5 * d2 - d1 * d6;
+        if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+        const float va = d3 * d6 - d5 * d4;
+        if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+        const float scale = 1 / (va + vb + vc);
+        return a + ab * (vb * scale) + ac * (vc * scale);
+    }
+};
+
+bool CoreOf(const btCollisionObject& object, const btVector3& origin, Core& core)
+{
+    Shadow shadow;
+    if (!ShadowOf(object, shadow)) return false;
+    core.centre = shadow.centre - origin;
+    switch (shadow.kind) {
+    case Shadow::Kind::Sphere:
+        core.kind = Core::Kind::Point;
+        core.radius = shadow.radius;
+        return true;
+    case Shadow::Kind::Capsule:
+        core.kind = Core::Kind::Segment;
+        core.axes[0] = shadow.basis.getColumn(shadow.axis) * shadow.halfSegment;
+        core.radius = shadow.radius;
+        return true;
+    case Shadow::Kind::Box: {
+        const auto* box = static_cast<const btBoxShape*>(object.getCollisionShape());
+        core.kind = Core::Kind::Box;
+        core.half = box->getHalfExtentsWithoutMargin();
+        for (int i = 0; i < 3; ++i) core.axes[i] = shadow.basis.getColumn(i);
+        core.radius = box->getMargin();
+        return core.half.x() >= 0 && core.half.y() >= 0 && core.half.z() >= 0;
+    }
+    }
+    return false;
+}
+
+// Whether the two cores come nearer than their radii less the gap: nearest points in turn, each pair
+// found being one point of each core, so the distance between them bounds the cores' own from above.
+// Cores that cut into each other meet in a step or two; those near touching stay undecided.
+bool CoresCut(const Core& a, const Core& b, float gapMeters)
+{
+    const float reach = a.radius + b.radius - gapMeters;
+    if (!(reach > 0)) return false;
+    const float reach2 = reach * reach;
+    btVector3 onB = b.kind == Core::Kind::Triangle ? (b.corners[0] + b.corners[1] + b.corners[2]) / 3 : b.centre;
+    float last = BT_LARGE_FLOAT;
+    for (int step = 0; step < 16; ++step) {
+        const btVector3 onA = a.Nearest(onB);
+        onB = b.Nearest(onA);
+        const float distance2 = (onA - onB).length2();
+        if (distance2 < reach2) return true;
+        // No nearer by a hundredth: the cores meet at a shallow angle or not at all.
+        if (!(distance2 < 0.98f * last)) return false;
+        last = distance2;
+    }
+    return false;
+}
+
+// Whether a segment (middle and middle to an end) crosses a triangle: a point of both, up to rounding.
+// An arrow stuck in the ground crosses a face with its shaft, often at a shallow angle where the
+// nearest points above close in slowly.
+bool SegmentCrosses(const btVector3& middle, const btVector3& half, const btVector3 (&corners)[3])
+{
+    const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    const btVector3 from = middle - half, to = middle + half;
+    const float above = normal.dot(from - corners[0]), below = normal.dot(to - corners[0]);
+    if ((above > 0 && below > 0) || (above < 0 && below < 0) || above == below) return false;
+    const btVector3 at = from + (to - from) * (above / (above - below));
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& p = corners[i];
+        const btVector3& q = corners[(i + 1) % 3];
+        if ((q - p).cross(at - p).dot(normal) < 0) return false;
+    }
+    return true;
+}
+
 } // namespace
+
+bool SurelyTouching(const btCollisionObject& a, const btCollisionObject& b, float gapMeters)
+{
+    const btVector3 origin = a.getWorldTransform().getOrigin();
+    Core ca, cb;
+    return CoreOf(a, origin, ca) && CoreOf(b, origin, cb) && CoresCut(ca, cb, gapMeters);
+}
+
+bool SurelyCutsTriangle(const btCollisionObject& convex, const btVector3 (&corners)[3], float marginMeters,
+                        float gapMeters)
+{
+    const btVector3 origin = convex.getWorldTransform().getOrigin();
+    Core shape, triangle;
+    if (!CoreOf(convex, origin, shape) || shape.kind == Core::Kind::Point) return false;
+    triangle.kind = Core::Kind::Triangle;
+    for (int i = 0; i < 3; ++i) triangle.corners[i] = corners[i] - origin;
+    // Bullet passes over slivers; these are far from that.
+    if ((triangle.corners[1] - triangle.corners[0]).cross(triangle.corners[2] - triangle.corners[0]).length2() < 1e-8f) {
+        return false;
+    }
+    triangle.radius = marginMeters;
+    if (shape.radius + marginMeters - gapMeters > 0) {
+        // The segment of a capsule, or a box's longest middle line, all of it in the core.
+        btVector3 half = shape.axes[0];
+        if (shape.kind == Core::Kind::Box) {
+            const int longest = shape.half.maxAxis();
+            half = shape.axes[longest] * shape.half[longest];
+        }
+        if (SegmentCrosses(shape.centre, half, triangle.corners)) return true;
+    }
+    return CoresCut(shape, triangle, gapMeters);
+}
 
 bool SurelyApart(const btCollisionObject& a, const btCollisionObject& b, float gapMeters)
 {

@@ -89,15 +89,61 @@ struct CutsAnyFace final : btTriangleCallback {
     }
 };
 
+// Whether a box or a capsule surely cuts into any triangle (see SurelyCutsTriangle).
+struct CutsAnyTriangle final : btTriangleCallback {
+    const btCollisionObject* convex = nullptr;
+    btTransform meshPose;
+    float margin = 0;
+    bool found = false;
+    void processTriangle(btVector3* triangle, int, int) override
+    {
+        if (found) return;
+        const btVector3 corners[3] = {meshPose * triangle[0], meshPose * triangle[1], meshPose * triangle[2]};
+        found = SurelyCutsTriangle(*convex, corners, margin);
+    }
+};
+
 } // namespace
 
 bool ConvexTouchesMesh(btCollisionWorld& world, const btCollisionObject& convex, const btCollisionObject& mesh,
                        const TriangleCells& cells)
 {
+    const btTransform& meshPose = mesh.getWorldTransform();
+    const int type = convex.getCollisionShape()->getShapeType();
+    const bool sphere = type == SPHERE_SHAPE_PROXYTYPE;
+    CutsAnyFace cuts;
+    if (sphere) {
+        // A sphere resting on the ground cuts into the face under its centre: that face is looked at
+        // first, among the few under a thin column through the centre, before Bullet's set-up. The
+        // face cut is in Bullet's box too, as it meets the sphere.
+        cuts.centre = convex.getWorldTransform().getOrigin();
+        cuts.radius = static_cast<const btSphereShape*>(convex.getCollisionShape())->getRadius();
+        cuts.meshPose = meshPose;
+        const btVector3 local = meshPose.invXform(cuts.centre);
+        const float thin = 0.01f, reach = static_cast<float>(cuts.radius);
+        cells.ProcessTriangles(cuts, local - btVector3(thin, reach, thin), local + btVector3(thin, reach, thin));
+        if (cuts.found) return true;
+    } else if (type == BOX_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE) {
+        // A box or a capsule that surely cuts into any triangle under its box touches, wherever in
+        // the tree's order that triangle comes, as what one triangle reports does not hang on the
+        // others. Bullet's box is its own box grown by the mesh's margin (see setTimeStepAndCounters);
+        // a triangle cut into meets it.
+        btVector3 low, high;
+        convex.getCollisionShape()->getAabb(meshPose.inverse() * convex.getWorldTransform(), low, high);
+        const float margin = mesh.getCollisionShape()->getMargin();
+        const btVector3 grow(margin, margin, margin);
+        CutsAnyTriangle cut;
+        cut.convex = &convex;
+        cut.meshPose = meshPose;
+        cut.margin = margin;
+        cells.ProcessTriangles(cut, low - grow, high + grow);
+        if (cut.found) return true;
+    }
+
     // The set-up of Bullet's convex-against-mesh algorithm as the contact test makes it.
     const btCollisionObjectWrapper convexWrap(nullptr, convex.getCollisionShape(), &convex, convex.getWorldTransform(),
                                               -1, -1);
-    const btCollisionObjectWrapper meshWrap(nullptr, mesh.getCollisionShape(), &mesh, mesh.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper meshWrap(nullptr, mesh.getCollisionShape(), &mesh, meshPose, -1, -1);
     btConvexTriangleCallback bullet(world.getDispatcher(), &convexWrap, &meshWrap, false);
     FirstTouch result(&convexWrap, &meshWrap);
     const float margin = mesh.getCollisionShape()->getMargin();
@@ -105,12 +151,8 @@ bool ConvexTouchesMesh(btCollisionWorld& world, const btCollisionObject& convex,
     bullet.setTimeStepAndCounters(margin, world.getDispatchInfo(), &convexWrap, &meshWrap, &result);
     bullet.m_manifoldPtr->setBodies(&convex, &mesh);
 
-    // A sphere resting on the ground cuts into the face under it: found without Bullet's narrow phase.
-    if (convex.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        CutsAnyFace cuts;
-        cuts.centre = convex.getWorldTransform().getOrigin();
-        cuts.radius = static_cast<const btSphereShape*>(convex.getCollisionShape())->getRadius();
-        cuts.meshPose = mesh.getWorldTransform();
+    // Any other face it cuts into, found without Bullet's narrow phase.
+    if (sphere) {
         cells.ProcessTriangles(cuts, bullet.getAabbMin(), bullet.getAabbMax());
         if (cuts.found) {
             bullet.clearWrapperData();
@@ -122,7 +164,7 @@ bool ConvexTouchesMesh(btCollisionWorld& world, const btCollisionObject& convex,
     touch.bullet = &bullet;
     touch.result = &result;
     touch.convex = &convex;
-    touch.meshPose = mesh.getWorldTransform();
+    touch.meshPose = meshPose;
     touch.margin = margin;
     cells.ProcessTriangles(touch, bullet.getAabbMin(), bullet.getAabbMax());
     bullet.clearWrapperData();

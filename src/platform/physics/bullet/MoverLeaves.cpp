@@ -25,6 +25,31 @@ void MoverLeaves::AddPosed(btCollisionObject& object)
 {
     btVector3 low, high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    PushPosed(low, high, object);
+}
+
+void MoverLeaves::AddPosedUpright(btCollisionObject& object)
+{
+    btVector3 low, high;
+    UprightBox(object, low, high);
+    PushPosed(low, high, object);
+}
+
+void MoverLeaves::UprightBox(const btCollisionObject& object, btVector3& low, btVector3& high)
+{
+    // btCapsuleShape::getAabb with the basis's absolute rows, the identity's, as they stand: its
+    // products with zeros are kept, as they carry a NaN as Bullet's do.
+    const auto& capsule = *static_cast<const btCapsuleShape*>(object.getCollisionShape());
+    btVector3 half(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
+    half[capsule.getUpAxis()] = capsule.getRadius() + capsule.getHalfHeight();
+    const btVector3 extent = half.dot3(btVector3(1, 0, 0), btVector3(0, 1, 0), btVector3(0, 0, 1));
+    const btVector3& centre = object.getWorldTransform().getOrigin();
+    low = centre - extent;
+    high = centre + extent;
+}
+
+void MoverLeaves::PushPosed(btVector3 low, btVector3 high, btCollisionObject& object)
+{
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     low -= threshold;
     high += threshold;

@@ -22,6 +22,11 @@ public:
     // The leaf, once refreshed, holds this box (Bullet fattens it further), so a search meets the
     // object here wherever its box, not only its leaf, overlaps the searched box.
     void AddPosed(btCollisionObject& object);
+    // The same for a controller: an upright capsule (Bullet's btCapsuleShape, the identity basis),
+    // whose box is worked out in place of Bullet's general one.
+    void AddPosedUpright(btCollisionObject& object);
+    // Bullet's box of an upright capsule at its pose, by the same steps as its getAabb.
+    static void UprightBox(const btCollisionObject& object, btVector3& low, btVector3& high);
     void Sort();
 
     // Fewer leaves than this are searched one by one, unsorted.
@@ -32,6 +37,7 @@ public:
 
 private:
     void Push(const btDbvtVolume& box, btCollisionObject& object);
+    void PushPosed(btVector3 low, btVector3 high, btCollisionObject& object);   // grown as updateSingleAabb grows it
     struct Entry {
         btDbvtVolume leaf;
         btCollisionObject* object;

@@ -98,22 +98,32 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
 
 bool TriangleCells::AnyWithin(const btVector3& low, const btVector3& high) const
 {
-    if (tree) {
-        unsigned short qLow[3], qHigh[3];
-        tree->quantizeWithClamp(qLow, low, 0);
-        tree->quantizeWithClamp(qHigh, high, 1);
-        bool found = false;
-        const bool filed = ForEachLeafIn(qLow, qHigh, [&](const Leaf& leaf) {
-            found = found || testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high);
-        });
-        if (filed) return found;
+    const auto anyByTree = [&] {
+        struct Any final : btTriangleCallback {
+            bool found = false;
+            void processTriangle(btVector3*, int, int) override { found = true; }
+        } any;
+        shape->btBvhTriangleMeshShape::processAllTriangles(&any, low, high);
+        return any.found;
+    };
+    if (!tree) return anyByTree();
+    unsigned short qLow[3], qHigh[3];
+    tree->quantizeWithClamp(qLow, low, 0);
+    tree->quantizeWithClamp(qHigh, high, 1);
+    // Whether, not which nor in what order: any cell the box covers, each looked at to its first leaf
+    // that the tree's test passes, however many cells (a leaf the box meets is filed in one of them).
+    const int x0 = CellX(qLow[0]), x1 = CellX(qHigh[0]), z0 = CellZ(qLow[2]), z1 = CellZ(qHigh[2]);
+    if (x1 < x0 || z1 < z0) return anyByTree();
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const std::size_t cell = static_cast<std::size_t>(z * cellsX + x);
+            for (std::uint32_t m = cellStart[cell]; m < cellStart[cell + 1]; ++m) {
+                const Leaf& leaf = leaves[members[m]];
+                if (testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high)) return true;
+            }
+        }
     }
-    struct Any final : btTriangleCallback {
-        bool found = false;
-        void processTriangle(btVector3*, int, int) override { found = true; }
-    } any;
-    ProcessTriangles(any, low, high);
-    return any.found;
+    return false;
 }
 
 template <class Visit>

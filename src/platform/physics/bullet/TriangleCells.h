@@ -21,7 +21,7 @@ public:
     // in the mesh's own frame.
     void ProcessTriangles(btTriangleCallback& callback, const btVector3& low, const btVector3& high) const;
 
-    // Whether that search would hand out any triangle at all.
+    // Whether that search would hand out any triangle at all; it stops at the first.
     bool AnyWithin(const btVector3& low, const btVector3& high) const;
 
     // As that search over the segment's box with a btTriangleRaycastCallback(from, to) (mesh frame, no

@@ -130,6 +130,8 @@ bool BulletWorld::Touches(const ColliderProxy& trigger, const ColliderProxy& oth
     touch.other = &other.object;
     if (other.mesh) {
         touch.touched = ConvexTouchesMesh(world, trigger.object, other.object, *other.mesh->cells);
+    } else if (SurelyTouching(trigger.object, other.object)) {
+        touch.touched = true;
     } else if (!SurelyApart(trigger.object, other.object)) {
         world.contactPairTest(const_cast<btCollisionObject*>(&trigger.object),
                               const_cast<btCollisionObject*>(&other.object), touch);
@@ -149,7 +151,9 @@ void BulletWorld::ListMovers()
     for (auto& proxy : proxies) {
         const bool listed = proxy->kind == ProxyKind::Controller || proxy->kind == ProxyKind::BodyTrigger;
         if (!listed || !proxy->inWorld) continue;
-        if (proxy->boxStale) {
+        if (proxy->boxStale && proxy->kind == ProxyKind::Controller) {
+            movers.AddPosedUpright(proxy->object);
+        } else if (proxy->boxStale) {
             movers.AddPosed(proxy->object);
         } else {
             movers.Add(proxy->object);
