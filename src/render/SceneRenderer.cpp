@@ -587,9 +587,9 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const LitDraw& draw = litDraws[d];
         const DrawBatch& batch = *active[draw.batch];
         const bool isMerged = draw.firstRun != NotMerged;
-        const Variant variant = batch.standIn                           ? Distant
-                                : batch.stationary && !isMerged && !Baked(batch) ? StagePixels
-                                                                                 : Plain;
+        // A stage without casters has no shadow edge for a pixel to find.
+        const bool stagePixels = frame.stageShadows && batch.stationary && !isMerged && !Baked(batch);
+        const Variant variant = batch.standIn ? Distant : stagePixels ? StagePixels : Plain;
         ShaderProgram& program = Lit(variant, isMerged, frame.moverShadows);
         if (!program) return;
         if (&program != current) {
