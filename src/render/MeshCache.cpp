@@ -9,11 +9,7 @@ namespace gw {
 namespace {
 
 using Vertex = MeshVertex;
-
-struct Geometry {
-    std::vector<Vertex> vertices;
-    std::vector<std::uint32_t> indices;
-};
+using Geometry = MeshGeometry;
 
 Geometry Interleave(const Mesh& mesh)
 {
@@ -107,6 +103,11 @@ Geometry Weld(const Mesh& mesh)
 
 } // namespace
 
+MeshGeometry GeometryOf(const Mesh& mesh, MeshForm form)
+{
+    return form == MeshForm::Flat ? Unweld(mesh) : form == MeshForm::Shadow ? Weld(mesh) : Interleave(mesh);
+}
+
 const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form)
 {
     const Key key{mesh.get(), form};
@@ -120,13 +121,24 @@ const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm 
     return entries.emplace(key, std::move(entry)).first->second.gpu;
 }
 
+void MeshCache::Replace(const std::shared_ptr<const Mesh>& mesh, MeshForm form, const MeshGeometry& geometry)
+{
+    GpuMesh gpu = Upload(geometry);
+    gpu.replacedIndexCount = static_cast<std::uint32_t>(geometry.indices.size());
+    entries.insert_or_assign(Key{mesh.get(), form}, Entry{mesh, std::move(gpu)});
+}
+
 GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form)
+{
+    return Upload(GeometryOf(mesh, form));
+}
+
+GpuMesh MeshCache::Upload(const MeshGeometry& geometry)
 {
     GpuMesh gpu;
     gpu.vertexArray = GlObject::NewVertexArray();
     gpu.vertices = GlObject::NewBuffer();
     gpu.indices = GlObject::NewBuffer();
-    const Geometry geometry = form == MeshForm::Flat ? Unweld(mesh) : form == MeshForm::Shadow ? Weld(mesh) : Interleave(mesh);
     const std::vector<Vertex>& vertices = geometry.vertices;
 
     glBindVertexArray(gpu.vertexArray.Name());

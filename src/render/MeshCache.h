@@ -36,6 +36,14 @@ struct MeshVertex {
     float color[4];
 };
 
+struct MeshGeometry {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// The vertices and triangles the copy of `mesh` in `form` is made from.
+MeshGeometry GeometryOf(const Mesh& mesh, MeshForm form);
+
 struct GpuMesh {
     GlObject vertexArray;
     GlObject vertices;
@@ -43,6 +51,8 @@ struct GpuMesh {
     // Kept for small meshes only (MergedGeometry copies them into one draw per batch).
     std::vector<MeshVertex> cpuVertices;
     std::vector<std::uint32_t> cpuIndices;
+    // A copy made by Replace: drawn whole, with this many indices, whatever the batch's range.
+    std::uint32_t replacedIndexCount = 0;
 };
 
 class MeshCache {
@@ -63,6 +73,8 @@ public:
     void EndFrame();
     // Frees one copy now, as when only a pass drawn once needed it; a later Get makes it again.
     void Forget(const Mesh* mesh, MeshForm form) { entries.erase(Key{mesh, form}); }
+    // Draws `mesh` in `form` from `geometry` (one submesh) until the mesh is gone or forgotten.
+    void Replace(const std::shared_ptr<const Mesh>& mesh, MeshForm form, const MeshGeometry& geometry);
     std::size_t Size() const { return entries.size(); }
 
 private:
@@ -82,6 +94,7 @@ private:
         }
     };
     static GpuMesh Upload(const Mesh& mesh, MeshForm form);
+    static GpuMesh Upload(const MeshGeometry& geometry);
 
     std::unordered_map<Key, Entry, KeyHash> entries;
     int framesSinceSweep = 0;

@@ -12,9 +12,12 @@
 #include "platform/core/Scene.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
+#include "platform/scene3d/Mesh.h"
 #include "platform/scene3d/Screen.h"
 #include "render/ShaderSources.h"
+#include "render/ShadowEdgeRefine.h"
 #include "render/SkyGrid.h"
+#include "render/StageShadowRaster.h"
 #include "render/StreamBuffer.h"
 
 namespace gw {
@@ -106,7 +109,6 @@ SceneRenderer::SceneRenderer(GlDialect dialect_, ProgramBinaryCache* programs_) 
         ready = false;
     }
     instanceBuffer = GlObject::NewBuffer();
-    stageInstanceBuffer = GlObject::NewBuffer();
     emptyVertexArray = GlObject::NewVertexArray();
     blobBuffer = GlObject::NewBuffer();
     blobVertexArray = GlObject::NewVertexArray();
@@ -132,6 +134,7 @@ ShaderProgram& SceneRenderer::Lit(int variant, bool merged, bool movers)
         std::vector<std::string> defines;
         if (variant == Water) defines.emplace_back("WATER");
         if (variant == Distant) defines.emplace_back("DISTANT");
+        if (variant == StagePixels) defines.emplace_back("STAGE_PIXELS");
         if (merged) defines.emplace_back("MERGED");
         if (movers) defines.emplace_back("MOVERS");
         std::string error;
@@ -383,14 +386,18 @@ void SceneRenderer::PrepareStageShadow(Frame& frame)
         return;
     }
     std::vector<Bounds> casters, receivers;
-    stageStaging.clear();
     stageCasters.clear();
+    stageReceivers.clear();
     for (const DrawBatch* batch : batches.Stationary()) {
         const bool casts = !batch->Transparent() && CastsShadow(*batch);
-        if (casts) stageCasters.emplace_back(batch, stageStaging.size());
+        if (casts) stageCasters.push_back(batch);
+        // Ground of its own (one placement, one submesh) is split where the shadow's edges cross it.
+        if (!batch->Transparent() && batch->instances.size() == 1 && batch->firstIndex == 0 &&
+            batch->indexCount == batch->mesh->indices.size()) {
+            stageReceivers.push_back(batch);
+        }
         for (const Matrix4x4& m : batch->instances) {
             (casts ? casters : receivers).push_back(batch->mesh->bounds.Transformed(m));
-            if (casts) stageStaging.push_back(m);
         }
     }
     frame.redrawStage = true;
@@ -408,46 +415,50 @@ bool SceneRenderer::MoversCast() const
     return false;
 }
 
-// Drawn when the stage or the light changes, not every frame: on a battlefield that is once.
+// Made when the stage or the light changes, not every frame: on a battlefield that is once. The
+// map is drawn on the processor, so the ground can be split where its edges cross (the lit
+// programs look the stage's shadow up per vertex, never per pixel).
 void SceneRenderer::StageShadowPass(const Frame& frame)
 {
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    // Without casters a map of one lit texel, so the programs always have one to look up.
-    stageMap.Ensure(frame.stageShadows ? frame.stageFit.mapTexels : 1);
-    stageMap.BeginDrawing();
-    if (frame.stageShadows) {
-        StreamBuffer(GL_ARRAY_BUFFER, stageInstanceBuffer.Name(), stageStaging.data(), stageStaging.size(),
-                     MatrixBytes, stageInstanceCapacity);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glFrontFace(GL_CW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        shadow.Use();
-        shadow.Set("uViewProjection", frame.stage.viewProjection);
-        for (const auto& [batch, first] : stageCasters) {
-            if (batch->material->doubleSided) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-                glCullFace(GL_FRONT);
+    // Ground split for the last map goes back to its own triangles unless split again now.
+    for (const auto& [mesh, form] : bakedMeshes) meshes.Forget(mesh, form);
+    bakedMeshes.clear();
+    if (!frame.stageShadows) {
+        // A map of one lit texel, so the programs always have one to look up.
+        const unsigned short far = 0xffff;
+        stageMap.Fill(1, &far);
+    } else {
+        StageShadowRaster raster(frame.stage.toTexture, frame.stageFit.mapTexels);
+        for (const DrawBatch* batch : stageCasters) {
+            const Mesh& mesh = *batch->mesh;
+            const std::uint32_t end = std::min<std::uint32_t>(batch->firstIndex + batch->indexCount,
+                                                              static_cast<std::uint32_t>(mesh.indices.size()));
+            for (const Matrix4x4& m : batch->instances) {
+                for (std::uint32_t t = batch->firstIndex; t + 2 < end; t += 3) {
+                    const auto at = [&](std::uint32_t k) {
+                        const std::uint32_t index = mesh.indices[t + k];
+                        return index < mesh.positions.size() ? m.MultiplyPoint3x4(mesh.positions[index]) : Vector3::Zero();
+                    };
+                    raster.AddTriangle(at(0), at(1), at(2), batch->material->doubleSided, frame.sun.direction);
+                }
             }
-            DrawInstances(*batch, MeshForm::Shadow, stageInstanceBuffer.Name(), first, batch->instances.size());
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glCullFace(GL_BACK);
+        stageMap.Fill(raster.Texels(), raster.Depths().data());
+        const float offset = frame.stage.texelMeters * 1.5f;
+        for (const DrawBatch* batch : stageReceivers) {
+            const MeshForm form = batch->flat ? MeshForm::Flat : MeshForm::AsIs;
+            const MeshGeometry geometry = GeometryOf(*batch->mesh, form);
+            bakedMeshes.emplace_back(batch->mesh.get(), form);
+            meshes.Replace(batch->mesh, form,
+                           RefineAlongShadowEdges(geometry, batch->instances.front(), raster, frame.sun.direction,
+                                                  offset, look.stageShadowFinestMeters));
+        }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     stageKey = frame.stageKey;
     stageFit = frame.stage;
     stageHasCasters = frame.stageShadows;
-    // The casters' matrices and shadow copies are not needed again until the stage changes (a
-    // mesh that moving things share is copied again for them).
-    for (const auto& entry : stageCasters) meshes.Forget(entry.first->mesh.get(), MeshForm::Shadow);
-    stageStaging.clear();
-    stageStaging.shrink_to_fit();
     stageCasters.clear();
+    stageReceivers.clear();
 }
 
 void SceneRenderer::ShadowPass(Frame& frame)
@@ -486,6 +497,11 @@ void SceneRenderer::ShadowPass(Frame& frame)
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+bool SceneRenderer::Baked(const DrawBatch& batch)
+{
+    return batch.stationary && meshes.Get(batch.mesh, batch.flat ? MeshForm::Flat : MeshForm::AsIs).replacedIndexCount > 0;
 }
 
 bool SceneRenderer::CastsShadow(const DrawBatch& batch) const
@@ -537,8 +553,10 @@ void SceneRenderer::DrawInstances(const DrawBatch& batch, MeshForm form, GLuint 
     if (count == 0) return;
     const GpuMesh& gpu = meshes.Get(batch.mesh, form);
     MeshCache::BindInstances(gpu, instances, firstInstance * MatrixBytes);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * 4),
+    const bool replaced = gpu.replacedIndexCount > 0;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(replaced ? gpu.replacedIndexCount : batch.indexCount),
+                            GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(replaced ? 0 : batch.firstIndex) * 4),
                             static_cast<GLsizei>(count));
     ++stats.drawCalls;
 }
@@ -569,7 +587,9 @@ void SceneRenderer::OpaquePass(Frame& frame)
         const LitDraw& draw = litDraws[d];
         const DrawBatch& batch = *active[draw.batch];
         const bool isMerged = draw.firstRun != NotMerged;
-        const Variant variant = batch.standIn ? Distant : Plain;
+        // A stage without casters has no shadow edge for a pixel to find.
+        const bool stagePixels = frame.stageShadows && batch.stationary && !isMerged && !Baked(batch);
+        const Variant variant = batch.standIn ? Distant : stagePixels ? StagePixels : Plain;
         ShaderProgram& program = Lit(variant, isMerged, frame.moverShadows);
         if (!program) return;
         if (&program != current) {
@@ -581,6 +601,7 @@ void SceneRenderer::OpaquePass(Frame& frame)
             current = &program;
         }
         SetMaterial(program, *batch.material);
+        program.Set("uStageBaked", !isMerged && Baked(batch) ? 1.0f : 0.0f);
         if (!isMerged) {
             DrawInstances(batch, batch.flat ? MeshForm::Flat : MeshForm::AsIs, instanceBuffer.Name(),
                           firstInstanceOf[draw.batch], batch.instances.size());
@@ -588,7 +609,11 @@ void SceneRenderer::OpaquePass(Frame& frame)
             ++stats.drawCalls;
         }
     }
-    for (std::size_t b : opaqueOrder) stats.triangles += active[b]->instances.size() * active[b]->indexCount / 3;
+    for (std::size_t b : opaqueOrder) {
+        const GpuMesh& gpu = meshes.Get(active[b]->mesh, active[b]->flat ? MeshForm::Flat : MeshForm::AsIs);
+        const std::size_t indices = gpu.replacedIndexCount > 0 ? gpu.replacedIndexCount : active[b]->indexCount;
+        stats.triangles += active[b]->instances.size() * indices / 3;
+    }
 }
 
 void SceneRenderer::BlobPass(const Frame& frame)
@@ -727,6 +752,7 @@ void SceneRenderer::TransparentPass(Frame& frame)
         if (&program != current) SetFrameUniforms(program, frame);
         current = &program;
         SetMaterial(program, material);
+        program.Set("uStageBaked", 0.0f);
         DrawInstances(*run.batch, run.batch->flat ? MeshForm::Flat : MeshForm::AsIs, instanceBuffer.Name(), run.first,
                       run.count);
         stats.triangles += run.count * run.batch->indexCount / 3;

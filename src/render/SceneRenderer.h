@@ -1,12 +1,14 @@
 #pragma once
 // Draws the 3D scene from Screen::CurrentCamera() in the light of Screen::CurrentLight():
-//   1. shadow pass  the opaque batches into the light's depth maps (back faces, so closed meshes
-//                   do not shadow themselves and a ground sheet casts nothing): what is marked
-//                   stationary into the stage's map, drawn again only when it or the light
-//                   changes; what moves into a map fitted to the view, every frame, when near
-//                   enough to cast into it, apart from what a BlobShadow grounds instead
+//   1. shadows      the stage's map of what is marked stationary, drawn on the processor when the
+//                   stage or the light changes, with the ground split along its edges and carrying
+//                   it at its corners (ShadowEdgeRefine); and every frame the opaque batches that
+//                   move into a map fitted to the view (back faces, so closed meshes do not shadow
+//                   themselves and a ground sheet casts nothing), when near enough to cast into it,
+//                   apart from what a BlobShadow grounds instead
 //   2. opaque pass  the stage's meshes, then the crowd's, lit per vertex (flat faces get their own
-//                   corners), with shadow, fog and the fire flicker of emissive materials
+//                   corners), with shadow (the stage's per vertex), fog and the fire flicker of
+//                   emissive materials
 //      blobs        soft dark patches under the feet of what carries a BlobShadow, which casts
 //                   into no map
 //   3. sky          a gradient with the sun's glow, coloured at the vertices of a coarse grid, and
@@ -58,9 +60,13 @@ struct SceneLook {
     // only speckle.
     float standInShadowMinMeters = 0.2f;
     // The stage's map covers every stationary caster at about this size a texel, in a map of at
-    // most this many texels a side; a wider stage gets coarser texels.
-    float stageShadowTexelMeters = 0.15f;
-    int stageShadowMaxTexels = 2048;
+    // most this many texels a side; a wider stage gets coarser texels. It is looked up at vertices
+    // only, and the ground split no finer than stageShadowFinestMeters, so texels of half that do.
+    float stageShadowTexelMeters = 0.3f;
+    int stageShadowMaxTexels = 1024;
+    // Ground that the stage's shadow edges cross is split down to triangles this long, as the
+    // stage's shadow is looked up at vertices.
+    float stageShadowFinestMeters = 0.6f;
     // Sky colours; empty ones follow the light (a dim light gives a dusk sky).
     std::optional<Color> zenith, horizon;
 };
@@ -98,12 +104,14 @@ public:
 private:
     struct Sun;
     struct Frame;
-    enum Variant { Plain = 0, Water = 1, Distant = 2 };
+    // StagePixels: a stationary part that does not carry the stage's shadow at its corners looks
+    // it up per pixel.
+    enum Variant { Plain = 0, Water = 1, Distant = 2, StagePixels = 3 };
 
     // Merged geometry (MergedGeometry) comes in world space and gets programs of its own; `movers`
     // programs look up the moving casters' map as well as the stage's.
     ShaderProgram& Lit(int variant, bool merged, bool movers);
-    static constexpr std::size_t LitSlots = 12;
+    static constexpr std::size_t LitSlots = 16;
     static std::size_t LitSlot(int variant, bool merged, bool movers)
     {
         return static_cast<std::size_t>(variant) * 4 + (merged ? 2 : 0) + (movers ? 1 : 0);
@@ -127,6 +135,8 @@ private:
     void DrawInstances(const DrawBatch& batch, MeshForm form, GLuint instances, std::size_t firstInstance,
                        std::size_t count);
     bool CastsShadow(const DrawBatch& batch) const;
+    // Drawn from ground that carries the stage's shadow in its corners (ShadowEdgeRefine).
+    bool Baked(const DrawBatch& batch);
 
     GlDialect dialect;
     ProgramBinaryCache* programs;
@@ -168,11 +178,10 @@ private:
     std::optional<std::size_t> stageKey;
     ShadowFit stageFit;
     bool stageHasCasters = false;
-    // Its casters while it is being drawn again: their matrices, and per batch its first.
-    GlObject stageInstanceBuffer;
-    std::size_t stageInstanceCapacity = 0;
-    std::vector<Matrix4x4> stageStaging;
-    std::vector<std::pair<const DrawBatch*, std::size_t>> stageCasters;
+    // While it is made again: its casters, and the ground split along its edges.
+    std::vector<const DrawBatch*> stageCasters;
+    std::vector<const DrawBatch*> stageReceivers;
+    std::vector<std::pair<const Mesh*, MeshForm>> bakedMeshes;   // split and carrying the map now
     GlObject emptyVertexArray;                   // the sky reads no attributes
     std::unique_ptr<ShaderProgram> blob;         // built when the first blob is drawn
     GlObject blobVertexArray;

@@ -3,18 +3,24 @@
 namespace gw::shaders {
 
 // Lighting is done per vertex: the game's meshes are low-poly and flat-shaded (MeshCache gives
-// every face its own vertices and normal), so a face's light is the same at each of its corners,
-// and only the shadow is left per pixel: the fog blend and the encoding are done per vertex, for
-// both the shadowed and the sunlit colour, and the pixel picks one. On a software
-// rasteriser that is most of a frame's cost saved. Water alone is lit per pixel, for its ripples
-// (its fog is then per vertex, before the glint: the lakes are small).
-// The fire flicker's phase comes from where the instance stands, so flames do not pulse together.
+// every face its own corners and normal), so a face's light is the same at each of its corners.
+// The fog blend and the encoding are done per vertex too. The fire flicker's phase comes from
+// where the instance stands, so flames do not pulse together.
 // Shadows come from two maps: the stage's, of what never moves, and, in MOVERS programs, the map
-// of what moves near the view; a point is lit where neither holds a caster before it.
-// Far-away stand-ins (DISTANT) take their shadow per vertex as well: a unit a few pixels tall
-// shows no shadow edge across it, and its many tiny faces then cost the rasteriser no texture
-// work at all. Their colour leaves the vertex finished.
+// of what moves near the view; a point is lit where neither holds a caster before it. On a
+// software rasteriser any texture lookup per pixel costs about a third of a frame, so the ground,
+// most of the picture, never looks the stage's map up: it is split into small triangles where the
+// map's shadow edges cross it and carries its sun at its corners (ShadowEdgeRefine, uStageBaked).
+// The rest of the stage (STAGE_PIXELS: castle walls, where a tower's shadow has a crisp edge across
+// a large face) looks it up per pixel, the crowd per vertex. Without a map looked up per pixel a
+// vertex leaves its colour finished (FINISHED) and the pixel only takes it; with one, both the
+// shadowed and the sunlit colour leave encoded and the pixel picks one. Far-away stand-ins (DISTANT) take the movers' shadow per vertex
+// as well: a unit a few pixels tall shows no shadow edge across it. Water alone is lit per pixel,
+// for its ripples (its fog is then per vertex, before the glint: the lakes are small).
 const char* const LitVertex = R"(
+#if defined(DISTANT) || (!defined(MOVERS) && !defined(WATER) && !defined(STAGE_PIXELS))
+#define FINISHED
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -37,21 +43,27 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec2 uFog;              // start in metres, 1 / (end - start)
 uniform float uDoubleSided;     // 1: light the side that faces the camera
+uniform float uStageBaked;      // 1: the colour's alpha is the stage's sun (ShadowEdgeRefine)
 
 uniform vec3 uFogColor;
+uniform highp sampler2DShadow uStageShadowMap;
 
 // The fog blend is folded in: colour = mix(ambient + direct * shadow, fog, f)
 //                                    = (ambient (1 - f) + fog f) + direct (1 - f) * shadow.
 out vec4 vAmbient;              // ambient, emissive and fog, reaching the pixel in any case; alpha
-out vec3 vDirect;               // what the sun adds where it is not shadowed
-#ifndef DISTANT
+#ifndef FINISHED
+#ifdef WATER
+out float vStageLit;
+#else
+out vec3 vDirect;               // encoded, where the maps looked up per pixel find sun
+#endif
+#ifdef STAGE_PIXELS
 out vec3 vStageShadow;
+#endif
 #ifdef MOVERS
 out vec3 vShadow;
 #endif
-#else
-uniform highp sampler2DShadow uStageShadowMap;
-#ifdef MOVERS
+#elif defined(MOVERS)
 uniform highp sampler2DShadow uShadowMap;
 #endif
 
@@ -60,7 +72,6 @@ float Shadow(highp sampler2DShadow map, vec3 at)
     if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
     return texture(map, at);
 }
-#endif
 #ifdef WATER
 out vec3 vWorld;
 out vec3 vNormal;
@@ -97,36 +108,41 @@ void main()
 #endif
     vec3 toEye = uCameraPosition - world.xyz;
     if (uDoubleSided > 0.5 && dot(normal, toEye) < 0.0) normal = -normal;
-    vec4 albedo = uBaseColor * aColor;
+    bool baked = uStageBaked > 0.5;
+    vec4 albedo = uBaseColor * vec4(aColor.rgb, baked ? 1.0 : aColor.a);
     float fog = clamp((length(toEye) - uFog.x) * uFog.y, 0.0, 1.0);
     fog *= fog;
     vec3 ambient = albedo.rgb * uAmbient;
     // The same for every vertex of a draw, so the branch is free; the sines are not.
     if (uEmissive != vec3(0.0)) ambient += uEmissive * Flicker(uTime, standsAt);
     vAmbient = vec4(mix(ambient, uFogColor, fog), albedo.a);
-    vDirect = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
+    vec3 direct = albedo.rgb * uLightColor * max(dot(normal, -uLightDirection), 0.0) * (1.0 - fog);
     vec3 stageShadowAt = (uStageShadowMatrix * vec4(world.xyz + normal * uStageNormalOffset, 1.0)).xyz;
+#ifdef STAGE_PIXELS
+    float lit = 1.0;
+    vStageShadow = stageShadowAt;
+#else
+    float lit = baked ? aColor.a : 0.0;
+    if (!baked && direct.r + direct.g + direct.b > 0.0) lit = Shadow(uStageShadowMap, stageShadowAt);
+#endif
 #ifdef MOVERS
     vec3 shadowAt = (uShadowMatrix * vec4(world.xyz + normal * uNormalOffset, 1.0)).xyz;
 #endif
-#ifdef DISTANT
-    float lit = 0.0;
-    if (vDirect.r + vDirect.g + vDirect.b > 0.0) {
-        lit = Shadow(uStageShadowMap, stageShadowAt);
+#ifdef FINISHED
 #ifdef MOVERS
-        lit *= Shadow(uShadowMap, shadowAt);
+    if (lit > 0.0) lit *= Shadow(uShadowMap, shadowAt);
 #endif
-    }
-    vAmbient.rgb = sqrt(clamp(vAmbient.rgb + vDirect * lit, 0.0, 1.0));
+    vAmbient.rgb = sqrt(clamp(vAmbient.rgb + direct * lit, 0.0, 1.0));
 #else
-    vStageShadow = stageShadowAt;
 #ifdef MOVERS
     vShadow = shadowAt;
 #endif
-#ifndef WATER
+#ifdef WATER
+    vStageLit = lit;
+#else
     // A shadow comparison of the nearest texel is 0 or 1, so the pixel's colour is one of two:
     // both leave here encoded, and the pixel only picks one.
-    vDirect = sqrt(clamp(vAmbient.rgb + vDirect, 0.0, 1.0));
+    vDirect = sqrt(clamp(vAmbient.rgb + direct * lit, 0.0, 1.0));
     vAmbient.rgb = sqrt(clamp(vAmbient.rgb, 0.0, 1.0));
 #endif
 #endif
@@ -140,8 +156,11 @@ void main()
 )";
 
 const char* const LitFragment = R"(
+#if defined(DISTANT) || (!defined(MOVERS) && !defined(WATER) && !defined(STAGE_PIXELS))
+#define FINISHED
+#endif
 in vec4 vAmbient;
-#ifdef DISTANT
+#ifdef FINISHED
 out vec4 fragColor;
 
 void main()
@@ -149,11 +168,25 @@ void main()
     fragColor = vAmbient;
 }
 #else
+#ifdef WATER
+in float vStageLit;
+#else
 in vec3 vDirect;
+#endif
+#ifdef STAGE_PIXELS
 in vec3 vStageShadow;
+uniform sampler2DShadow uStageShadowMap;
+#endif
 #ifdef MOVERS
 in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
 #endif
+
+float Shadow(sampler2DShadow map, vec3 at)
+{
+    if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
+    return texture(map, at);
+}
 #ifdef WATER
 in vec3 vWorld;
 in vec3 vNormal;
@@ -162,27 +195,21 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
 uniform float uTime;
-#endif
-
-#ifdef WATER
 uniform vec3 uFogColor;
-#endif
-uniform sampler2DShadow uStageShadowMap;
-#ifdef MOVERS
-uniform sampler2DShadow uShadowMap;
 #endif
 
 out vec4 fragColor;
 
-float Shadow(sampler2DShadow map, vec3 at)
-{
-    if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-    return texture(map, at);
-}
-
+// What the maps looked up per pixel leave of the sun (otherwise the stage's came with the vertex).
 float Lit()
 {
+#ifdef WATER
+    float lit = vStageLit;
+#elif defined(STAGE_PIXELS)
     float lit = Shadow(uStageShadowMap, vStageShadow);
+#else
+    float lit = 1.0;
+#endif
 #ifdef MOVERS
     lit *= Shadow(uShadowMap, vShadow);
 #endif
@@ -206,7 +233,7 @@ void main()
 void main()
 {
     float alpha = vAmbient.a;
-    float lit = vDirect.r + vDirect.g + vDirect.b > 0.0 ? Lit() : 0.0;
+    float lit = vStageLit > 0.0 ? Lit() : 0.0;
     vec3 color;
     // Two travelling ripples tilt the normal; the glint and a view-angle (Fresnel) term brighten it.
     vec2 p = vWorld.xz + vec2(vWorld.y);
