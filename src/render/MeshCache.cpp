@@ -107,12 +107,12 @@ Geometry Weld(const Mesh& mesh)
 
 } // namespace
 
-const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form)
+const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form, bool standIn)
 {
     const Key key{mesh.get(), form};
     auto it = entries.find(key);
     if (it != entries.end() && it->second.source.lock() == mesh) return it->second.gpu;
-    Entry entry{mesh, Upload(*mesh, form)};
+    Entry entry{mesh, Upload(*mesh, form, standIn ? MaxStandInCpuVertices : MaxCpuVertices)};
     if (it != entries.end()) {
         it->second = std::move(entry);
         return it->second.gpu;
@@ -120,7 +120,7 @@ const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm 
     return entries.emplace(key, std::move(entry)).first->second.gpu;
 }
 
-GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form)
+GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form, std::size_t maxCpuVertices)
 {
     GpuMesh gpu;
     gpu.vertexArray = GlObject::NewVertexArray();
@@ -142,7 +142,7 @@ GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form)
         glVertexAttribDivisor(AttributeModel + column, 1);
     }
     glBindVertexArray(0);
-    if (vertices.size() <= MaxCpuVertices) {
+    if (vertices.size() <= maxCpuVertices) {
         gpu.cpuVertices = vertices;
         gpu.cpuIndices = geometry.indices;
     }
