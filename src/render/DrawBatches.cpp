@@ -4,11 +4,14 @@
 #include <functional>
 #include <typeinfo>
 
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HashMix.h"
 #include "platform/core/Scene.h"
 #include "platform/scene3d/BlobShadow.h"
+#include "platform/scene3d/FigureStandIn.h"
 #include "platform/scene3d/MeshRenderer.h"
 
 namespace gw {
@@ -38,7 +41,7 @@ void DrawBatches::Collect(const Scene& scene, const ViewVolume& volume, const Fa
     stage.Begin();
     stationarySignature = 0;
     blobs.clear();
-    for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity(), false);
+    for (const GameObject* root : scene.Roots()) Walk(*root, Matrix4x4::Identity(), false, nullptr);
     seen.Retire();
     stage.Retire();
     SignStationary();
@@ -87,6 +90,25 @@ void DrawBatches::AddBlob(const BlobShadow& blob, const Matrix4x4& toWorld)
     blobs.push_back({feet, radius, height});
 }
 
+bool DrawBatches::AddFigure(const FigureStandIn& figure, const Matrix4x4& toWorld, bool blobbed)
+{
+    const std::shared_ptr<const Mesh>& mesh = figure.mesh;
+    if (!mesh || mesh->indices.empty()) return false;
+    const Bounds worldBox = mesh->bounds.Transformed(toWorld);
+    float beyond2 = coarseBeyond2;
+    for (int step = 1; step < figure.steps; ++step) beyond2 *= coarseStep2;
+    if (!((worldBox.Center() - eye).SqrMagnitude() >= beyond2)) return false;
+    if (!view->MayContain(worldBox)) return true;
+    const std::size_t subMeshes = std::max<std::size_t>(1, mesh->subMeshes.size());
+    for (std::size_t i = 0; i < subMeshes; ++i) {
+        if (!mesh->subMeshes.empty() && mesh->subMeshes[i].indexCount == 0) continue;
+        const bool named = i < figure.materials.size() && figure.materials[i];
+        seen.Add(mesh, static_cast<std::uint32_t>(i), named ? figure.materials[i] : DefaultMaterial(), toWorld, true,
+                 false, blobbed);
+    }
+    return true;
+}
+
 DrawBatches::Role DrawBatches::RoleOf(const Component& part)
 {
     const std::type_info* type = &typeid(part);
@@ -102,6 +124,10 @@ DrawBatches::Role DrawBatches::RoleOf(const Component& part)
         role = Role::Blob;
     } else if (*type == typeid(MeshRenderer)) {
         role = Role::Renderer;
+    } else if (*type == typeid(FigureStandIn)) {
+        role = Role::Figure;
+    } else if (*type == typeid(Animation) || *type == typeid(Animator)) {
+        role = Role::Player;
     }
     if (2 * (roleCount + 1) > roles.size()) {
         std::vector<RoleSlot> known(roles.size() * 2);
@@ -124,12 +150,13 @@ void DrawBatches::Remember(const RoleSlot& entry)
     ++roleCount;
 }
 
-void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed)
+void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed, AnimationPlayer* player)
 {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.transform();
     const Matrix4x4 toWorld = parentToWorld * Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
     bool rendered = false;
+    const FigureStandIn* figure = nullptr;
     for (const auto& component : object.Components()) {
         const Component& part = *component;
         const Role role = RoleOf(part);
@@ -139,6 +166,13 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld,
             AddBlob(static_cast<const BlobShadow&>(part), toWorld);
             blobbed = true;
         }
+        if (role == Role::Figure) figure = static_cast<const FigureStandIn*>(&part);
+        if (role == Role::Player && part.IsActiveAndEnabled()) player = static_cast<AnimationPlayer*>(component.get());
+    }
+    if (figure) {
+        const bool standsIn = figure->IsActiveAndEnabled() && AddFigure(*figure, toWorld, blobbed);
+        if (player) player->SetPoseSeen(!standsIn);
+        if (standsIn) return;
     }
     for (const auto& component : object.Components()) {
         if (!rendered) break;
@@ -165,7 +199,7 @@ void DrawBatches::Walk(const GameObject& object, const Matrix4x4& parentToWorld,
                      chosen != &renderer.mesh, renderer.stationary, blobbed);
         }
     }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld, blobbed);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Walk(*object.Child(i), toWorld, blobbed, player);
 }
 
 void DrawBatches::Grouping::Begin()

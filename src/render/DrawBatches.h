@@ -21,8 +21,10 @@
 
 namespace gw {
 
+class AnimationPlayer;
 class BlobShadow;
 class Component;
+class FigureStandIn;
 class GameObject;
 class MeshRenderer;
 class Scene;
@@ -62,7 +64,9 @@ struct GroundBlob {
 
 // Where meshes with a coarse stand-in (Mesh::coarse) switch to it: farther than `beyondMeters`
 // from `eye`, measured to the centre of their world box. A stand-in's own stand-in takes over at
-// `stepFactor` times that distance, and so on down the chain. By default nothing switches.
+// `stepFactor` times that distance, and so on down the chain. A FigureStandIn takes over from
+// its object and everything beneath it where its own box is as far as its `steps` links of
+// stand-ins would be. By default nothing switches.
 struct FarDetail {
     Vector3 eye;
     float beyondMeters = std::numeric_limits<float>::infinity();
@@ -75,7 +79,8 @@ public:
     static constexpr int MaxIdleFrames = 120;
 
     // Renderers whose world box lies outside `volume` are left out (by default nothing is); far
-    // ones are drawn with their meshes' stand-ins.
+    // ones are drawn with their meshes' stand-ins. The nearest clip player above each figure is
+    // told whether its pose is seen (AnimationPlayer::SetPoseSeen): not where the figure stands in.
     void Collect(const Scene& scene, const ViewVolume& volume = {}, const FarDetail& far = {});
 
     // Batches with at least one instance this frame, in a stable order (the order they first
@@ -120,7 +125,7 @@ private:
     };
 
     // What Walk does with a component, by its exact class (the classes it looks for are final).
-    enum class Role : std::uint8_t { Other, Canvas, Blob, Renderer };
+    enum class Role : std::uint8_t { Other, Canvas, Blob, Renderer, Figure, Player };
     // Comparing type_info objects may compare their names, and Walk asks for every component on
     // the field, so each class's role is worked out once and then found by the address of its
     // type_info: a small open-addressed table, grown before it is half full.
@@ -131,9 +136,12 @@ private:
     Role RoleOf(const Component& part);
     void Remember(const RoleSlot& entry);
 
-    void Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed);
+    void Walk(const GameObject& object, const Matrix4x4& parentToWorld, bool blobbed, AnimationPlayer* player);
     void AddStationary(const MeshRenderer& renderer, const Matrix4x4& localToWorld);
     void AddBlob(const BlobShadow& blob, const Matrix4x4& localToWorld);
+    // Whether the figure is far enough to stand in for its object's branch; if so, adds it when
+    // it may be seen.
+    bool AddFigure(const FigureStandIn& figure, const Matrix4x4& localToWorld, bool blobbed);
     void SignStationary();
 
     Grouping seen;     // what the camera may see, at the detail it is drawn

@@ -108,12 +108,12 @@ MeshGeometry GeometryOf(const Mesh& mesh, MeshForm form)
     return form == MeshForm::Flat ? Unweld(mesh) : form == MeshForm::Shadow ? Weld(mesh) : Interleave(mesh);
 }
 
-const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form)
+const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form, bool standIn)
 {
     const Key key{mesh.get(), form};
     auto it = entries.find(key);
     if (it != entries.end() && it->second.source.lock() == mesh) return it->second.gpu;
-    Entry entry{mesh, Upload(*mesh, form)};
+    Entry entry{mesh, Upload(*mesh, form, standIn ? MaxStandInCpuVertices : MaxCpuVertices)};
     if (it != entries.end()) {
         it->second = std::move(entry);
         return it->second.gpu;
@@ -123,17 +123,17 @@ const GpuMesh& MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, MeshForm 
 
 void MeshCache::Replace(const std::shared_ptr<const Mesh>& mesh, MeshForm form, const MeshGeometry& geometry)
 {
-    GpuMesh gpu = Upload(geometry);
+    GpuMesh gpu = Upload(geometry, MaxCpuVertices);
     gpu.replacedIndexCount = static_cast<std::uint32_t>(geometry.indices.size());
     entries.insert_or_assign(Key{mesh.get(), form}, Entry{mesh, std::move(gpu)});
 }
 
-GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form)
+GpuMesh MeshCache::Upload(const Mesh& mesh, MeshForm form, std::size_t maxCpuVertices)
 {
-    return Upload(GeometryOf(mesh, form));
+    return Upload(GeometryOf(mesh, form), maxCpuVertices);
 }
 
-GpuMesh MeshCache::Upload(const MeshGeometry& geometry)
+GpuMesh MeshCache::Upload(const MeshGeometry& geometry, std::size_t maxCpuVertices)
 {
     GpuMesh gpu;
     gpu.vertexArray = GlObject::NewVertexArray();
@@ -154,7 +154,7 @@ GpuMesh MeshCache::Upload(const MeshGeometry& geometry)
         glVertexAttribDivisor(AttributeModel + column, 1);
     }
     glBindVertexArray(0);
-    if (vertices.size() <= MaxCpuVertices) {
+    if (vertices.size() <= maxCpuVertices) {
         gpu.cpuVertices = vertices;
         gpu.cpuIndices = geometry.indices;
     }

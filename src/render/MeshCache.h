@@ -59,11 +59,14 @@ class MeshCache {
 public:
     // Unused copies are swept every this many frames.
     static constexpr int SweepIntervalFrames = 300;
-    // Meshes up to this many vertices keep a CPU copy for merging.
+    // Meshes up to this many vertices keep a CPU copy for merging; far stand-ins up to the second
+    // count, as they come in crowds (a whole unit as one figure) and each covers a few pixels.
     static constexpr std::size_t MaxCpuVertices = 256;
+    static constexpr std::size_t MaxStandInCpuVertices = 1024;
 
     // The copy of `mesh`, made now when missing. The caller keeps `mesh` alive while drawing.
-    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form);
+    // `standIn` says it is drawn as a far stand-in, when it is the first to ask.
+    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh, MeshForm form, bool standIn = false);
     // Points the instance attributes of `gpu` at `instanceBuffer`, from `byteOffset` on, one
     // column-major 4 x 4 float matrix per instance. Leaves the vertex array bound.
     static void BindInstances(const GpuMesh& gpu, GLuint instanceBuffer, std::size_t byteOffset);
@@ -93,8 +96,8 @@ private:
             return std::hash<const void*>{}(k.mesh) ^ static_cast<std::size_t>(k.form);
         }
     };
-    static GpuMesh Upload(const Mesh& mesh, MeshForm form);
-    static GpuMesh Upload(const MeshGeometry& geometry);
+    static GpuMesh Upload(const Mesh& mesh, MeshForm form, std::size_t maxCpuVertices);
+    static GpuMesh Upload(const MeshGeometry& geometry, std::size_t maxCpuVertices);
 
     std::unordered_map<Key, Entry, KeyHash> entries;
     int framesSinceSweep = 0;

@@ -279,7 +279,7 @@ void SceneRenderer::StageInstances(const Frame& frame)
             mergedBatch.push_back(false);
             continue;
         }
-        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs);
+        const GpuMesh& gpu = meshes.Get(batch->mesh, batch->flat ? MeshForm::Flat : MeshForm::AsIs, batch->standIn);
         if (MergedGeometry::Suits(*batch, gpu)) {
             mergedBatch.push_back(true);
             continue;

@@ -9,6 +9,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene3d/FigureStandIn.h"
 #include "units/Bow.h"
 
 namespace gw {
@@ -118,6 +119,8 @@ void BaseWarrior::Die(CanvasUI& ui)
 {
     if (deadAnimName.empty()) deadAnimName = ClipName(scene().random.Range(firstDeadIndex, endDeadIndex + 1));
     PlayClip(deadAnimName);
+    // The figure far away stands as the unit stood; the fall is drawn from its parts.
+    for (FigureStandIn* figure : gameObject().GetComponentsInChildren<FigureStandIn>(true)) figure->SetEnabled(false);
     ui.RemoveWarrior(this);
     // Nothing collides with the body or finds it by contact from now on.
     if (CharacterController* controller = m_CharacterController.Get()) {

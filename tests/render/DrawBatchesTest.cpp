@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "platform/animation/Animation.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/scene3d/BlobShadow.h"
+#include "platform/scene3d/FigureStandIn.h"
 #include "render/DrawBatches.h"
 
 namespace gw::test {
@@ -230,6 +232,72 @@ TEST(DrawBatches, EachStandInOfAChainTakesOverAtTwiceTheDistanceAndAnEmptyOneHid
         EXPECT_EQ(meshes, c.drawnWith ? std::vector<const Mesh*>{c.drawnWith} : std::vector<const Mesh*>{});
     }
     EXPECT_EQ(batches.InstanceCount(), 3u);
+}
+
+// A unit far enough for all its parts to be on their last stand-ins is drawn as one figure, its
+// parts not at all, and its clip player is told that its pose is not seen; nearer, or with its
+// figure turned off (a falling unit), the parts are drawn in their pose as before. A figure out of
+// view hides its branch as well.
+TEST(DrawBatches, AFarFigureStandsInForEverythingBeneathIt)
+{
+    SceneFixture f;
+    Camera& camera = f.AddCamera({0, 0, 0}, {0, 0, 10});   // looking along +z
+    auto full = BoxMesh({1, 1, 1});
+    auto coarse = BoxMesh({1, 1, 1});
+    auto block = BoxMesh({1, 1, 1});
+    coarse->coarse = block;
+    full->coarse = coarse;
+    const auto figureMesh = BoxMesh({1, 2, 1});
+    const auto material = MakeMaterial({1, 0, 0, 1});
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool enabled;
+        const Mesh* drawnWith;   // null: nothing of the unit drawn
+        bool poseSeen;
+    };
+    // Stand-ins from 25 m, the part's last from 50 m: the figure takes over there.
+    const Case cases[] = {
+        {"near", {0, 0, 10}, true, full.get(), true},
+        {"on the first stand-in", {0, 0, 40}, true, coarse.get(), true},
+        {"as far as the part's last", {0, 0, 60}, true, figureMesh.get(), false},
+        {"far beyond", {0, 0, 300}, true, figureMesh.get(), false},
+        {"far, its figure off", {0.5f, 0, 300}, false, block.get(), true},
+        {"far and out of view", {0, 0, -300}, true, nullptr, false},
+    };
+    std::vector<Animation*> players;
+    for (const Case& c : cases) {
+        // As a model is made: the player on the object made for it, the figure on its root node.
+        GameObject& unit = f.scene.CreateObject(c.name);
+        unit.transform().SetLocalPosition(c.at);
+        players.push_back(&unit.AddComponent<Animation>());
+        GameObject& body = f.scene.CreateObject("body", &unit);
+        auto& figure = body.AddComponent<FigureStandIn>();
+        figure.mesh = figureMesh;
+        figure.materials = {material};
+        figure.steps = 2;
+        figure.SetEnabled(c.enabled);
+        f.AddMesh("part", full, material, {0, 0, 0}, &body);
+    }
+    const ViewVolume volume(camera.ProjectionMatrix() * camera.ViewMatrix(), 25);
+    DrawBatches batches;
+    for (Vector3 eye : {Vector3{0, 0, 0}, Vector3{0, 0, 1e6f}, Vector3{0, 0, 0}}) {
+        batches.Collect(f.scene, volume, FarDetail{eye, 25});
+        if (eye.z > 0) continue;   // every figure takes over from there, and gives back after
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            SCOPED_TRACE(c.name);
+            std::vector<const Mesh*> meshes;
+            for (const DrawBatch* batch : batches.Active())
+                for (const Matrix4x4& m : batch->instances)
+                    if ((Translation(m) - c.at).SqrMagnitude() < 1e-6f) {
+                        meshes.push_back(batch->mesh.get());
+                        EXPECT_EQ(batch->standIn, batch->mesh != full);
+                    }
+            EXPECT_EQ(meshes, c.drawnWith ? std::vector<const Mesh*>{c.drawnWith} : std::vector<const Mesh*>{});
+            EXPECT_EQ(players[k]->PoseSeen(), c.poseSeen);
+        }
+    }
 }
 
 // A figure's blob shadow stands in for the shadows of everything beneath it: those parts come in

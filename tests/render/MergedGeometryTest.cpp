@@ -33,6 +33,43 @@ TEST(FaceCull, KeepsFacesWhoseFrontIsTurnedTheAskedWay)
     for (const Case& k : cases) EXPECT_EQ(k.cull.Keeps(a, b, c), k.kept) << k.what;
 }
 
+// Small meshes keep a copy on the processor for merging; far stand-ins somewhat larger ones too,
+// since a whole unit drawn as one figure has a few hundred corners and comes in crowds.
+TEST(MeshCache, KeepsCopiesForMergingOfSmallMeshesAndOfLargerStandIns)
+{
+    SharedRenderer();   // a current GL context
+    const auto corners = [](std::size_t count) {
+        auto mesh = std::make_shared<Mesh>();
+        for (std::size_t i = 0; i < count; ++i) {
+            mesh->positions.push_back({static_cast<float>(i), static_cast<float>(i % 3), 0});
+            mesh->normals.push_back({0, 0, -1});
+        }
+        for (std::uint32_t i = 0; i + 2 < count; i += 3) mesh->indices.insert(mesh->indices.end(), {i, i + 1, i + 2});
+        mesh->RecalculateBounds();
+        return std::shared_ptr<const Mesh>(std::move(mesh));
+    };
+    struct Case {
+        std::size_t corners;
+        bool standIn;
+        bool kept;
+    };
+    const Case cases[] = {
+        {MeshCache::MaxCpuVertices, false, true},
+        {MeshCache::MaxCpuVertices + 3, false, false},
+        {MeshCache::MaxCpuVertices + 3, true, true},
+        {MeshCache::MaxStandInCpuVertices, true, true},
+        {MeshCache::MaxStandInCpuVertices + 3, true, false},
+    };
+    MeshCache meshes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.corners << (c.standIn ? " as a stand-in" : ""));
+        const auto mesh = corners(c.corners);
+        const GpuMesh& gpu = meshes.Get(mesh, MeshForm::AsIs, c.standIn);
+        EXPECT_EQ(gpu.cpuVertices.size(), c.kept ? c.corners : 0u);
+        EXPECT_EQ(gpu.cpuIndices.size(), c.kept ? mesh->indices.size() : 0u);
+    }
+}
+
 TEST(MergedGeometry, CulledRunsKeepOnlyTheFacesAndCornersTurnedTheAskedWay)
 {
     SharedRenderer();   // a current GL context

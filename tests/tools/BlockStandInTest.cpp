@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ const Mesh* StandInOf(const Model& m, const Mesh& mesh)
 Model Figure()
 {
     Model m("figure");
-    const int cloth = m.AddMaterial(Material{.name = "cloth"});
-    const int steel = m.AddMaterial(Material{.name = "steel"});
+    const int cloth = m.AddMaterial(Material{.name = "cloth", .color = {0.8f, 0.2f, 0.2f, 1}});
+    const int steel = m.AddMaterial(Material{.name = "steel", .color = {0.6f, 0.6f, 0.7f, 1}});
 
     const int trunk = m.AddNode("trunk", 0, {0, 1, 0});
     MeshBuilder body("trunk");
@@ -211,4 +212,68 @@ TEST(BlockStandIn, TheBlockEndsAnExistingChainAndAttachingTwiceAddsNothing)
 
     AttachBlocks(full);
     EXPECT_EQ(full.meshes.size(), meshes);
+}
+
+// The whole figure is what its parts show at their last stand-ins, in one mesh at the root: the
+// blocks where the first clip starts (the rest pose without clips), hidden parts left out.
+TEST(BlockStandIn, TheFigureHoldsThePartsLastBlocksWhereTheFirstClipStarts)
+{
+    struct Case {
+        const char* name;
+        bool clips;
+        float lift;   // how far the first clip's first pose raises the trunk above its rest
+    };
+    const Case cases[] = {{"no clips: the rest pose", false, 0}, {"the first clip's first pose", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m = Figure();
+        if (c.clips) {
+            const int trunk = m.FindNode("trunk");
+            for (float y : {2.0f, 5.0f}) {   // only the first clip counts
+                Animation clip;
+                clip.name = y == 2 ? "idle" : "jump";
+                clip.seconds = 1;
+                clip.times = {0, 1};
+                clip.channels.push_back({trunk, ChannelPath::Translation, {glm::vec4(0, y, 0, 0), glm::vec4(0, 1, 0, 0)}});
+                m.animations.push_back(clip);
+            }
+        }
+        AttachBlocks(m);
+        AttachFigure(m);
+        const Node& root = m.nodes.at(0);
+        ASSERT_GE(root.figure, 0);
+        EXPECT_EQ(root.figureSteps, 1);
+        for (const Node& node : m.nodes) EXPECT_NE(node.mesh, root.figure) << node.name << " draws it as a part";
+        const Mesh& figure = m.meshes.at(std::size_t(root.figure));
+        // The trunk's and the head's blocks, the sword's two; the folded hand and hat show nothing.
+        EXPECT_EQ(figure.TriangleCount(), 12 + 12 + 24);
+        // One primitive in white, each corner in the colour of the material it had.
+        ASSERT_EQ(figure.primitives.size(), 1u);
+        const Primitive& painted = figure.primitives[0];
+        EXPECT_EQ(m.materials.at(std::size_t(painted.material)).name, "figure");
+        EXPECT_EQ(m.materials.at(std::size_t(painted.material)).color, glm::vec4(1));
+        ASSERT_EQ(painted.colors.size(), painted.positions.size());
+        std::set<std::string> colours;
+        for (const glm::vec4& colour : painted.colors) {
+            for (const Material& material : m.materials)
+                if (material.color == colour) colours.insert(material.name);
+        }
+        EXPECT_EQ(colours, (std::set<std::string>{"cloth", "steel"}));
+
+        const glm::vec3 trunkAt{0, 1 + c.lift, 0};
+        Box3 expected;
+        const auto add = [&](const char* part, glm::vec3 at) {
+            const Box3 b = BoundsOf(*ChainOf(m, part).back());
+            expected.lo = glm::min(expected.lo, b.lo + at);
+            expected.hi = glm::max(expected.hi, b.hi + at);
+        };
+        add("trunk", trunkAt);
+        add("head", trunkAt + glm::vec3(0, 0.7f, 0));
+        add("sword", trunkAt + glm::vec3(0.35f, 0.25f, 0));
+        const Box3 got = BoundsOf(figure);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(got.lo[axis], expected.lo[axis], 1e-5f) << axis;
+            EXPECT_NEAR(got.hi[axis], expected.hi[axis], 1e-5f) << axis;
+        }
+    }
 }

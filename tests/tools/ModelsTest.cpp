@@ -263,7 +263,7 @@ TEST(Models, UnitPartsLinkChainsOfLighterStandInsInTheirOwnMaterials)
             return value.IsInt() ? value.Get<int>() : -1;
         };
         std::set<int> standIns;
-        int full = 0, coarse = 0, last = 0;
+        int full = 0, coarse = 0, last = 0, deepest = 0;
         for (const auto& node : probe.model.nodes) {
             if (node.mesh < 0) continue;
             SCOPED_TRACE(node.name);
@@ -296,6 +296,7 @@ TEST(Models, UnitPartsLinkChainsOfLighterStandInsInTheirOwnMaterials)
             }
             if (steps == 0) coarse += MeshTriangles(probe, at);
             last += MeshTriangles(probe, at);
+            deepest = std::max(deepest, steps);
         }
         EXPECT_FALSE(standIns.empty());
         // Drawn in their parts' place only, never by a node of their own.
@@ -305,6 +306,22 @@ TEST(Models, UnitPartsLinkChainsOfLighterStandInsInTheirOwnMaterials)
         // Crowds are the point: a far unit should cost well under its full triangles.
         EXPECT_LE(3 * coarse, 2 * full);
         EXPECT_LE(2 * last, full);
+
+        // The root names the whole figure that stands in for all the parts at their last: drawn
+        // by no node, no heavier than those last stand-ins, taking over after as many links.
+        const auto& root = probe.model.nodes.at(std::size_t(probe.model.scenes.at(0).nodes.at(0)));
+        ASSERT_TRUE(root.extras.IsObject() && root.extras.Has("figure"));
+        const tinygltf::Value& figure = root.extras.Get("figure");
+        ASSERT_TRUE(figure.Has("mesh") && figure.Get("mesh").IsInt() && figure.Has("steps") && figure.Get("steps").IsInt());
+        const int mesh = figure.Get("mesh").Get<int>();
+        ASSERT_GE(mesh, 0);
+        ASSERT_LT(mesh, int(meshes.size()));
+        EXPECT_EQ(meshes[std::size_t(mesh)].name, std::string(u.name) + "_figure");
+        EXPECT_EQ(standIns.count(mesh), 0u);
+        for (const auto& node : probe.model.nodes) EXPECT_NE(node.mesh, mesh) << node.name;
+        EXPECT_LE(MeshTriangles(probe, mesh), last);
+        EXPECT_GE(2 * MeshTriangles(probe, mesh), last) << "most parts show something that far";
+        EXPECT_EQ(figure.Get("steps").Get<int>(), deepest);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contentgen/MeshBuilder.h"
+#include "contentgen/Pose.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -239,6 +240,64 @@ void AttachBlocks(Model& model)
         const int parentDepth = parentMesh >= 0 ? ChainDepth(model, parentMesh) : 0;
         Append(model, RepeatLastUntil(model, node.mesh, parentDepth - 1, name + "_coarse"), std::move(block));
     }
+}
+
+void AttachFigure(Model& model)
+{
+    if (model.nodes.empty()) return;
+    const std::vector<glm::mat4> world = WorldMatrices(model, model.animations.empty() ? -1 : 0, 0);
+    const glm::mat4 toRoot = glm::inverse(world[0]);
+    // Plain colours go in one primitive of a white material, each vertex in its part's colour, so
+    // the figure is one item to draw; materials with more than a colour to them keep their own.
+    Material white;
+    white.name = "figure";
+    const int painted = model.AddMaterial(white);
+    const auto plain = [&](int material) {
+        const Material& m = model.materials[std::size_t(material)];
+        return !m.blend && !m.water && !m.shadowless && m.emissive == glm::vec3(0);
+    };
+    Mesh figure;
+    figure.name = model.name + "_figure";
+    std::map<int, std::size_t> primitiveOf;   // by material
+    int steps = 0;
+    for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+        const Node& node = model.nodes[n];
+        if (node.mesh < 0) continue;
+        steps = std::max(steps, ChainDepth(model, node.mesh));
+        const glm::mat4 place = toRoot * world[n];
+        const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(place)));
+        for (const Primitive& p : model.meshes[std::size_t(LastStandIn(model, node.mesh))].primitives) {
+            const bool paint = plain(p.material);
+            const int material = paint ? painted : p.material;
+            const auto [slot, fresh] = primitiveOf.try_emplace(material, figure.primitives.size());
+            if (fresh) {
+                figure.primitives.emplace_back();
+                figure.primitives.back().material = material;
+            }
+            Primitive& into = figure.primitives[slot->second];
+            std::vector<int> copiedAs(p.positions.size(), -1);
+            for (std::size_t i = 0; i + 2 < p.indices.size(); i += 3) {
+                glm::vec3 corner[3];
+                for (int k = 0; k < 3; ++k) corner[k] = glm::vec3(place * glm::vec4(p.positions[p.indices[i + k]], 1.0f));
+                // Hidden parts, and gear scaled to nothing in that pose (an arrow not yet nocked).
+                if (glm::length(glm::cross(corner[1] - corner[0], corner[2] - corner[0])) < 1e-8f) continue;
+                for (int k = 0; k < 3; ++k) {
+                    int& copy = copiedAs[p.indices[i + k]];
+                    if (copy < 0) {
+                        copy = int(into.positions.size());
+                        into.positions.push_back(corner[k]);
+                        into.normals.push_back(glm::normalize(turn * p.normals[p.indices[i + k]]));
+                        if (paint) into.colors.push_back(model.materials[std::size_t(p.material)].color);
+                    }
+                    into.indices.push_back(std::uint16_t(copy));
+                }
+            }
+        }
+    }
+    const int mesh = model.AddMesh(std::move(figure));
+    if (mesh < 0) return;
+    model.nodes[0].figure = mesh;
+    model.nodes[0].figureSteps = steps;
 }
 
 void AttachCoarse(Model& full, const Model& coarse)

@@ -18,4 +18,11 @@ void AttachCoarse(Model& full, const Model& coarse);
 // about as thick. Parts no heavier than their blocks keep what they have.
 void AttachBlocks(Model& model);
 
+// Gives the root one stand-in for the whole figure (Node::figure), for where every part is on its
+// last: those last stand-ins in the pose the first clip starts in (the rest pose without clips),
+// in the root's frame, merged into one mesh, so the renderer draws one item where it would cull
+// and merge a part each. Plain colours share one primitive of the white material `figure`, each
+// vertex in its part's colour. Call it after AttachBlocks.
+void AttachFigure(Model& model);
+
 }  // namespace gw::gen

@@ -90,6 +90,7 @@ json NodeJson(const Node& node)
     // Rotations keep full float precision: rounding could leave them measurably off unit length.
     if (q != glm::quat(1, 0, 0, 0)) j["rotation"] = {double(q.x), double(q.y), double(q.z), double(q.w)};
     if (node.scale != glm::vec3(1)) j["scale"] = {Tidy(node.scale.x), Tidy(node.scale.y), Tidy(node.scale.z)};
+    if (node.figure >= 0) j["extras"] = {{"figure", {{"mesh", node.figure}, {"steps", node.figureSteps}}}};
     return j;
 }
 
@@ -134,8 +135,14 @@ std::vector<std::uint8_t> WriteGlb(const Model& model)
             int pos = packer.Floats(Flatten(p.positions), 3, "VEC3", true, ArrayBuffer);
             int nrm = packer.Floats(Flatten(p.normals), 3, "VEC3", false, ArrayBuffer);
             int idx = packer.Indices(p.indices);
-            prims.push_back(json{{"attributes", {{"POSITION", pos}, {"NORMAL", nrm}}},
-                                 {"indices", idx}, {"material", p.material}, {"mode", 4}});
+            json attributes{{"POSITION", pos}, {"NORMAL", nrm}};
+            if (!p.colors.empty()) {
+                std::vector<float> rgba;
+                rgba.reserve(p.colors.size() * 4);
+                for (glm::vec4 c : p.colors) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+                attributes["COLOR_0"] = packer.Floats(rgba, 4, "VEC4", false, ArrayBuffer);
+            }
+            prims.push_back(json{{"attributes", attributes}, {"indices", idx}, {"material", p.material}, {"mode", 4}});
         }
         json entry{{"name", mesh.name}, {"primitives", prims}};
         if (mesh.coarse >= 0) entry["extras"] = {{"coarse", mesh.coarse}};

@@ -29,6 +29,7 @@ struct Primitive {
     int material = 0;
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;   // unit length
+    std::vector<glm::vec4> colors;    // linear RGBA, one per position, times the material's; or none
     std::vector<std::uint16_t> indices;
     int TriangleCount() const { return int(indices.size() / 3); }
 };
@@ -54,6 +55,10 @@ struct Node {
     glm::vec3 scale{1};
     int mesh = -1;                    // -1: a pure joint or marker
     bool gear = false;                // held or worn item: left out of the body's collider size
+    // One stand-in for this node and everything beneath it, for where all of their parts are on
+    // their last (`figureSteps` links down their chains): a mesh index, or -1.
+    int figure = -1;
+    int figureSteps = 0;
 };
 
 enum class ChannelPath { Translation, Rotation, Scale };

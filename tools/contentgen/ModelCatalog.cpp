@@ -104,7 +104,8 @@ BuiltModel BuildModel(const std::string& name)
     for (const CharacterInfo& c : Characters())
         if (c.name == name) {
             // Units come in crowds: each part gets a coarse stand-in for when it is far away and a
-            // block for when the whole unit is a handful of pixels tall.
+            // block for when the whole unit is a handful of pixels tall, where the whole unit is
+            // drawn as one figure of those blocks.
             Model m = BuildCharacter(c);
             Model coarse = [&] {
                 DetailScope scope(Detail::Coarse);
@@ -112,6 +113,7 @@ BuiltModel BuildModel(const std::string& name)
             }();
             AttachCoarse(m, coarse);
             AttachBlocks(m);
+            AttachFigure(m);
             json entry = Describe(m, &c);
             return {std::move(m), std::move(entry)};
         }

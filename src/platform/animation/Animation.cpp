@@ -75,7 +75,8 @@ void Animation::OnBecameActive()
 
 void Animation::Advance(float deltaSeconds)
 {
-    finished = -1;
+    // An ended clip's last pose waits for the first frame that shows it.
+    if (PoseSeen()) finished = -1;
     if (current < 0) return;
     timeSeconds += deltaSeconds;
     const AnimationClip& clip = *clips[static_cast<std::size_t>(current)];

@@ -57,7 +57,7 @@ private:
     std::vector<std::shared_ptr<const AnimationClip>> clips;
     int current = -1;             // index into clips while a clip plays, else -1
     double timeSeconds = 0;       // of the current clip
-    int finished = -1;            // a Once clip that ended in this frame's advance: its last pose is still due
+    int finished = -1;            // a Once clip that ended, whose last pose is still due (see PoseSeen)
 };
 
 } // namespace gw

@@ -31,6 +31,13 @@ void AnimationPlayer::ApplyPose(const AnimationClip& clip, double secondsSinceSt
     }
 }
 
+void AnimationPlayer::SetPoseSeen(bool seen)
+{
+    const bool was = poseSeen;
+    poseSeen = seen;
+    if (seen && !was && system && system->writePoses) WritePose();
+}
+
 void AnimationPlayer::OnBecameActive()
 {
     if (AnimationSystem* found = scene().services.Get<AnimationSystem>()) found->Join(*this);

@@ -18,6 +18,13 @@ namespace gw {
 class AnimationSystem;
 
 class AnimationPlayer : public Component {
+public:
+    // Whether anything shows the pose. A renderer that draws one stand-in for the whole figure
+    // far away clears it; meanwhile time runs on as ever but no pose is written, and setting it
+    // again writes the present pose at once, so the parts are drawn in it from that frame on.
+    void SetPoseSeen(bool seen);
+    bool PoseSeen() const { return poseSeen; }
+
 protected:
     AnimationPlayer() = default;
     // Only the configuration of a subclass is copied; the bound targets belong to the original.
@@ -43,6 +50,7 @@ private:
     std::vector<Ref<Transform>> targets;   // one per track of the bound clip; empty Refs are skipped
     const AnimationClip* boundClip = nullptr;
     AnimationSystem* system = nullptr;     // the system this player joined, while it is a member
+    bool poseSeen = true;
 };
 
 } // namespace gw

@@ -35,7 +35,9 @@ void AnimationSystem::BeforeUpdate(float deltaSeconds)
 void AnimationSystem::AfterUpdate(float /*deltaSeconds*/)
 {
     if (!writePoses) return;
-    for (AnimationPlayer* player : players) player->WritePose();
+    for (AnimationPlayer* player : players) {
+        if (player->poseSeen) player->WritePose();
+    }
 }
 
 } // namespace gw

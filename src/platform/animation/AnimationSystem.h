@@ -7,7 +7,8 @@
 //                 Time() / normalised time read as of this frame
 //   Update        behaviours play, stop and read clips
 //   AfterUpdate   poses are written onto the Transforms, so the frame is drawn with whatever the
-//                 Update just started, at the time it reads
+//                 Update just started, at the time it reads; not those of players whose pose
+//                 nothing shows (AnimationPlayer::PoseSeen)
 // A clip started during a frame's Update begins to advance in the next frame. One started during a
 // FixedUpdate advances in the same frame's BeforeUpdate.
 //

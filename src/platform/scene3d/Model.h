@@ -23,6 +23,10 @@ struct ModelNode {
     Quaternion rotation;
     Vector3 scale = Vector3::One();
     int mesh = -1;                 // index into Model::meshes, or -1
+    // A stand-in for the node and everything beneath it (see FigureStandIn): an index into
+    // Model::meshes, or -1, and the links of stand-ins after which it takes over.
+    int figure = -1;
+    int figureSteps = 1;
 };
 
 struct ModelMesh {

@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/scene3d/FigureStandIn.h"
 #include "platform/scene3d/MeshRenderer.h"
 
 namespace gw {
@@ -169,6 +170,9 @@ private:
     bool ReadNodes();
     bool AddNode(int gltfIndex, int parent, int depth);
     bool ReadMesh(int gltfMesh, int& modelMesh);
+    // The whole stand-in named by the node's extras ("figure": {"mesh", "steps"}), if any. One
+    // that cannot be read is left out with a logged line: the parts still draw, only dearer.
+    void ReadFigure(const tinygltf::Node& source, const std::string& where, ModelNode& node);
     // The stand-in named by the mesh's extras ("coarse": mesh index), or null when there is none
     // or it does not fit (logged: the model still draws, only dearer far away).
     // The chain of stand-ins that begins at `gltfMesh`'s extras, laid out in `materials`' order.
@@ -298,6 +302,7 @@ bool GltfReader::AddNode(int gltfIndex, int parent, int depth)
         }
     }
     if (source.mesh >= 0 && !ReadMesh(source.mesh, node.mesh)) return false;
+    ReadFigure(source, where, node);
 
     const int index = static_cast<int>(model.nodes.size());
     nodeOfGltf[static_cast<std::size_t>(gltfIndex)] = index;
@@ -332,6 +337,31 @@ bool GltfReader::ReadMesh(int gltfMesh, int& modelMesh)
     meshOfGltf[static_cast<std::size_t>(gltfMesh)] = modelMesh;
     model.meshes.push_back(std::move(entry));
     return true;
+}
+
+void GltfReader::ReadFigure(const tinygltf::Node& source, const std::string& where, ModelNode& node)
+{
+    if (!source.extras.IsObject() || !source.extras.Has("figure")) return;
+    const tinygltf::Value& figure = source.extras.Get("figure");
+    const auto number = [&](const char* name) {
+        if (!figure.IsObject() || !figure.Has(name) || !figure.Get(name).IsNumber()) return -1;
+        return static_cast<int>(figure.Get(name).GetNumberAsInt());
+    };
+    const int mesh = number("mesh");
+    const int steps = number("steps");
+    int read = -1;
+    if (mesh < 0 || mesh >= static_cast<int>(gltf.meshes.size()) || steps < 1) {
+        Log::Warn("MODEL: [%s] %s names no usable figure; its parts are drawn far away", model.sourcePath.c_str(),
+                  where.c_str());
+        return;
+    }
+    if (!ReadMesh(mesh, read)) {
+        Log::Warn("MODEL: [%s] the figure of %s is unusable: %s", model.sourcePath.c_str(), where.c_str(), error.c_str());
+        error.clear();
+        return;
+    }
+    node.figure = read;
+    node.figureSteps = steps;
 }
 
 std::shared_ptr<const Mesh> GltfReader::ReadCoarse(int gltfMesh,
@@ -761,6 +791,13 @@ GameObject& ModelLoader::Instantiate(const Model& model, Scene& scene, GameObjec
             auto& renderer = object.AddComponent<MeshRenderer>();
             renderer.mesh = mesh.mesh;
             renderer.materials = mesh.materials;
+        }
+        if (node.figure >= 0) {
+            const ModelMesh& mesh = model.meshes[static_cast<std::size_t>(node.figure)];
+            auto& figure = object.AddComponent<FigureStandIn>();
+            figure.mesh = mesh.mesh;
+            figure.materials = mesh.materials;
+            figure.steps = node.figureSteps;
         }
         made[i] = &object;
     }

@@ -173,6 +173,34 @@ TEST(Animation, EndedClipHoldsItsLastPoseAndRestartsWhenPlayedAgain)
     EXPECT_DOUBLE_EQ(animation.Time("Attack"), 0.25);
 }
 
+// A figure drawn far away by one stand-in shows no pose: while unseen the parts are not written,
+// time runs on, and once seen again the pose of the present time is written at once, the ended
+// clip's last one included.
+TEST(Animation, AnUnseenPoseIsNotWrittenAndIsCaughtUpWhenSeenAgain)
+{
+    AnimatedScene s;
+    GameObject* arm = nullptr;
+    Animation& animation = MakeUnit(s.scene, arm);
+    struct Case {
+        const char* clip;
+        double time;        // after three frames unseen: an ended clip plays no more
+        Vector3 caughtUp;   // the arm's place as soon as it is seen again
+    };
+    const Case cases[] = {{"Run", 0.75, {3, 0, 0}}, {"Attack", 0, {2, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        arm->transform().SetLocalPosition({9, 9, 9});
+        animation.Play(c.clip);
+        animation.SetPoseSeen(false);
+        s.Frames(3);
+        ExpectNear(arm->transform().LocalPosition(), {9, 9, 9});
+        EXPECT_DOUBLE_EQ(animation.Time(c.clip), c.time) << "time runs on";
+        animation.SetPoseSeen(true);
+        ExpectNear(arm->transform().LocalPosition(), c.caughtUp);
+        animation.Stop();
+    }
+}
+
 // What a unit's tick sees: times as of the current frame, and a pose drawn for a clip started in
 // that very Update.
 TEST(Animation, UpdateSeesTimesOfTheCurrentFrame)

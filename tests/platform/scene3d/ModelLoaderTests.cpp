@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/scene3d/FigureStandIn.h"
 #include "platform/scene3d/MeshRenderer.h"
 #include "platform/scene3d/ModelLoader.h"
 #include "support/ScratchFolder.h"
@@ -523,6 +524,86 @@ TEST(ModelLoader, AStandInThatDoesNotFitIsDroppedAndTheModelStillLoads)
         EXPECT_TRUE(log.Contains(LogLevel::Warn, path.string()));
         EXPECT_EQ(model->clips.size(), 2u) << "what comes after the meshes is read as well";
     }
+}
+
+// The body names a whole stand-in for itself and its arm: the second mesh, after two links.
+Fixture MakeFigureFixture()
+{
+    Fixture f = MakeStandInFixture();
+    f.document["meshes"][0].erase("extras");
+    f.document["meshes"][1]["name"] = "Knight_figure";
+    f.document["nodes"][0]["extras"] = {{"figure", {{"mesh", 1}, {"steps", 2}}}};
+    return f;
+}
+
+TEST(ModelLoader, AFigureNamedByANodeStandsInForItsBranch)
+{
+    LogCapture log;
+    std::string error;
+    const fs::path path = WriteFixture(TestFolder(), Form::Binary, MakeFigureFixture());
+    const auto model = ModelLoader::Load(path.string(), error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(log.Count(LogLevel::Warn), 0);
+    const ModelNode& body = model->nodes.at(0);
+    ASSERT_GE(body.figure, 0);
+    EXPECT_EQ(body.figureSteps, 2);
+    const ModelMesh& figure = model->meshes.at(static_cast<std::size_t>(body.figure));
+    EXPECT_EQ(figure.mesh->name, "Knight_figure");
+    EXPECT_EQ(figure.materials.size(), figure.mesh->subMeshes.size());
+    EXPECT_EQ(model->nodes.at(1).figure, -1);
+
+    Scene scene;
+    GameObject& root = ModelLoader::Instantiate(*model, scene);
+    const GameObject* bodyObject = root.FindChild("Body");
+    ASSERT_NE(bodyObject, nullptr);
+    const auto* standIn = bodyObject->GetComponent<FigureStandIn>();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->mesh, figure.mesh);
+    EXPECT_EQ(standIn->materials, figure.materials);
+    EXPECT_EQ(standIn->steps, 2);
+    EXPECT_EQ(root.GetComponentsInChildren<FigureStandIn>().size(), 1u);
+    EXPECT_EQ(bodyObject->GetComponent<MeshRenderer>()->mesh, model->meshes.at(0).mesh) << "the parts are whole";
+}
+
+TEST(ModelLoader, AFigureThatCannotBeReadIsLeftOutAndTheModelStillLoads)
+{
+    struct Case {
+        const char* name;
+        json figure;
+    };
+    const Case cases[] = {
+        {"an index past the meshes", {{"mesh", 2}, {"steps", 2}}},
+        {"a negative index", {{"mesh", -1}, {"steps", 2}}},
+        {"no steps", {{"mesh", 1}}},
+        {"steps below one", {{"mesh", 1}, {"steps", 0}}},
+        {"a name instead of a table", "Knight_figure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f = MakeFigureFixture();
+        f.document["nodes"][0]["extras"]["figure"] = c.figure;
+        const fs::path path = WriteFixture(TestFolder(), Form::Binary, f);
+        LogCapture log;
+        std::string error;
+        const auto model = ModelLoader::Load(path.string(), error);
+        ASSERT_TRUE(model) << error;
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(model->nodes.at(0).figure, -1);
+        EXPECT_EQ(log.Count(LogLevel::Warn), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Warn, path.string()));
+        EXPECT_EQ(model->clips.size(), 2u) << "what comes after the nodes is read as well";
+    }
+    // A figure whose mesh is broken is left out the same way.
+    Fixture f = MakeFigureFixture();
+    f.document["meshes"][1]["primitives"][0]["mode"] = 1;
+    const fs::path path = WriteFixture(TestFolder(), Form::Binary, f);
+    LogCapture log;
+    std::string error;
+    const auto model = ModelLoader::Load(path.string(), error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(model->nodes.at(0).figure, -1);
+    EXPECT_EQ(log.Count(LogLevel::Warn), 1);
 }
 
 } // namespace
