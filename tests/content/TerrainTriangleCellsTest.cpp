@@ -10,12 +10,7 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include "content/StandInContent.h"
-#include "content/Terrain.h"
-#include "platform/physics/bullet/TriangleCells.h"
-#include "platform/physics/MeshCollider.h"
-#include "sim/HeadlessWorld.h"
-#include "support/ScratchFolder.h"
+#include "content/StageGrounds.h"
 #include "support/TriangleVisits.h"
 
 namespace gw {
@@ -24,42 +19,10 @@ namespace {
 using test::RecordTriangles;
 using test::TriangleVisit;
 
-// A stage's ground as the physics world builds it: the triangles in Bullet's arrays, with its tree
-// and the cells over it.
-struct Ground {
-    explicit Ground(const TriangleMesh& mesh)
-    {
-        for (const Vector3& p : mesh.positions) vertices.insert(vertices.end(), {p.x, p.y, p.z});
-        indices.assign(mesh.indices.begin(), mesh.indices.end());
-        array = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
-                                                             static_cast<int>(3 * sizeof(int)),
-                                                             static_cast<int>(mesh.positions.size()), vertices.data(),
-                                                             static_cast<int>(3 * sizeof(float)));
-        shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
-        cells = std::make_unique<detail::TriangleCells>(*shape);
-    }
-    std::vector<float> vertices;
-    std::vector<int> indices;
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-    std::unique_ptr<detail::TriangleCells> cells;
-};
-
 TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEveryStage)
 {
-    const auto folder = test::ScratchFolder("terrain-cells");
-    testing::MakeStandInContent(folder / "content");
-    sim::HeadlessWorld world(folder / "data");
-    std::string error;
-    ASSERT_TRUE(world.Build(folder / "content", error)) << error;
-    // Hidden stages build their ground when they are first shown.
-    for (Terrain* terrain : world.scene.FindObjectsOfType<Terrain>(true)) {
-        for (GameObject* o = &terrain->gameObject(); o; o = o->Parent()) o->SetActive(true);
-    }
-    std::vector<const TriangleMesh*> meshes;
-    for (const MeshCollider* collider : world.scene.FindObjectsOfType<MeshCollider>(true)) {
-        if (collider->Mesh() && collider->GetComponent<Terrain>()) meshes.push_back(collider->Mesh().get());
-    }
+    const test::StageGrounds stages("terrain-cells");
+    const std::vector<const TriangleMesh*>& meshes = stages.meshes;
     ASSERT_GE(meshes.size(), 7u) << "a ground for each of the seven stages";
 
     std::mt19937 random(20261225);
@@ -67,7 +30,7 @@ TEST(TerrainTriangleCells, EverySearchMeetsTheTreesTrianglesInItsOrderOnEverySta
     for (std::size_t m = 0; m < meshes.size(); ++m) {
         SCOPED_TRACE("ground " + std::to_string(m));
         const TriangleMesh& mesh = *meshes[m];
-        const Ground ground(mesh);
+        const test::StageGround ground(mesh, false);
         btVector3 low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
         for (const Vector3& p : mesh.positions) {
             low.setMin({p.x, p.y, p.z});

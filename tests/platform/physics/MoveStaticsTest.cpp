@@ -1,8 +1,9 @@
-// A controller's move answers its searches of the statics from one wider search kept for the move.
-// Each must report what a search of its own through the cells would, in its order, whatever the
-// groups asked for: checked against that search, kept as the reference, over moves like a unit's
-// (a sweep, a probe reaching below it, a level probe into a face, now and then a box off to the
-// side or turned inside out) while the world's proxies come, move and go between moves.
+// A controller's move answers its searches of the statics from one wider search, which it keeps for
+// its next moves until the statics change. Each must report what a search of its own through the
+// cells would, in its order, whatever the groups asked for: checked against that search, kept as the
+// reference, over moves like a unit's (a sweep, a probe reaching below it, a level probe into a face,
+// now and then a box off to the side or turned inside out) by a few movers walking on, while the
+// world's proxies come, move and go between moves, near the movers too.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -44,8 +45,17 @@ TEST(MoveStatics, EverySearchOfAMoveReportsWhatItsOwnSearchWouldInItsOrder)
     std::vector<btCollisionObject> clients(400);
     std::size_t nextClient = 0;
     std::vector<btBroadphaseProxy*> proxies;
+    // Movers walking on, each keeping its search between its moves.
+    struct Mover {
+        btVector3 centre;
+        MoveStatics::Kept kept;
+    };
+    std::vector<Mover> movers(4);
+    for (Mover& mover : movers) mover.centre = btVector3(uniform(-60, 60), uniform(-1, 4), uniform(-60, 60));
     const auto someBox = [&](btVector3& low, btVector3& high) {
-        const btVector3 at(uniform(-60, 60), uniform(-2, 6), uniform(-60, 60));
+        // Anywhere, or right by a mover, where its kept search must learn of it.
+        btVector3 at(uniform(-60, 60), uniform(-2, 6), uniform(-60, 60));
+        if (random() % 2 == 0) at = movers[random() % movers.size()].centre + btVector3(uniform(-2, 2), 0, uniform(-2, 2));
         const float size = random() % 4 == 0 ? uniform(5, 30) : uniform(0.2f, 3);
         low = at - btVector3(uniform(0.1f, size), uniform(0.1f, 2), uniform(0.1f, size));
         high = at + btVector3(uniform(0.1f, size), uniform(0.1f, 2), uniform(0.1f, size));
@@ -62,10 +72,11 @@ TEST(MoveStatics, EverySearchOfAMoveReportsWhatItsOwnSearchWouldInItsOrder)
 
     std::size_t found = 0;
     std::vector<btCollisionObject*> got;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // The world changes between moves, never during one.
-        switch (round % 4) {
+        bool changed = true;
+        switch (round % 8) {
         case 0: add(); break;
         case 1: {
             const std::size_t at = 1 + random() % (proxies.size() - 1);
@@ -79,14 +90,17 @@ TEST(MoveStatics, EverySearchOfAMoveReportsWhatItsOwnSearchWouldInItsOrder)
             broadphase.setAabb(proxies[1 + random() % (proxies.size() - 1)], low, high, &dispatcher);
             break;
         }
-        default: break;
+        default: changed = false; break;
         }
-        cells.Invalidate();
+        if (changed) cells.Invalidate();
 
         // One move: the capsule's sweep, a step up, then the probes under and beside it.
+        Mover& mover = movers[static_cast<std::size_t>(round) % movers.size()];
         const bool moving = round % 10 != 9;   // and some searches between moves
-        if (moving) move.Begin();
-        const btVector3 centre(uniform(-70, 70), uniform(-1, 4), uniform(-70, 70));
+        const bool keeping = round % 13 != 12;   // and some moves of a mover that keeps nothing
+        if (moving) move.Begin(keeping ? &mover.kept : nullptr);
+        if (random() % 40 == 0) mover.centre = btVector3(uniform(-70, 70), uniform(-1, 4), uniform(-70, 70));
+        const btVector3 centre = mover.centre;
         const btVector3 way(uniform(-0.5f, 0.5f), 0, uniform(-0.5f, 0.5f));
         const btVector3 reach(0.4f, 1.2f, 0.4f);
         std::vector<std::pair<btVector3, btVector3>> boxes;
@@ -95,6 +109,7 @@ TEST(MoveStatics, EverySearchOfAMoveReportsWhatItsOwnSearchWouldInItsOrder)
         high.setMax(centre + way + reach);
         boxes.push_back({low, high});
         const btVector3 end = centre + way;
+        mover.centre = end;
         boxes.push_back({end - btVector3(0, 1.9f, 0), end + btVector3(0, 1.2f, 0)});
         boxes.push_back({end - btVector3(0.1f, 0.9f, 0), end + btVector3(0, -0.7f, 0.1f)});
         if (round % 3 == 0) boxes.push_back({end + btVector3(1.5f, 0, 0), end + btVector3(2.5f, 1, 0.5f)});

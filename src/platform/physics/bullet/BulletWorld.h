@@ -145,6 +145,7 @@ struct ColliderProxy {
     float radius = 0;
     float halfSegment = 0;                          // centre to the centre of either cap
     Vector3 offset;                                 // capsule centre minus object position
+    MoveStatics::Kept statics;                      // the search of the statics its moves keep
 
     btCollisionShape* Shape() const { return mesh ? static_cast<btCollisionShape*>(mesh->shape.get()) : shape.get(); }
 };

@@ -114,6 +114,7 @@ bool BulletWorld::SweepController(const ColliderProxy& self, const btVector3& fr
             // Bullet's cast, with the mesh's cells for its walk of the tree, and without the
             // triangles plainly clear of the capsule's way: most moves are nowhere near a wall.
             const TriangleCells& cells = object == &p->walls ? *p->mesh->wallCells : *p->mesh->cells;
+            if (CapsuleWayClearOfMesh(low, high, *object, cells)) continue;
             CastAgainstMesh(*shape, start, end, *object, cells, result);
             continue;
         }
@@ -185,13 +186,14 @@ private:
 void BulletWorld::MoveController(CharacterController& controller, Vector3 motion)
 {
     SyncFresh();
-    // The move's searches of the statics share one (MoveStatics.h); nothing changes them meanwhile.
+    ColliderProxy* proxy = controller.proxy;
+    // The move's searches of the statics share one (MoveStatics.h), which the controller keeps for its
+    // next moves; nothing changes the statics meanwhile.
     struct Searches {
         MoveStatics& statics;
-        explicit Searches(MoveStatics& s) : statics(s) { statics.Begin(); }
+        Searches(MoveStatics& s, MoveStatics::Kept* kept) : statics(s) { statics.Begin(kept); }
         ~Searches() { statics.End(); }
-    } searches(moveStatics);
-    ColliderProxy* proxy = controller.proxy;
+    } searches(moveStatics, proxy ? &proxy->statics : nullptr);
     Transform& transform = controller.transform();
     if (!proxy || !proxy->inWorld) {
         const ControllerMove move = SolveDetachedMove(ControllerView(*this, proxy), transform.Position(), motion,

@@ -139,4 +139,23 @@ void CastAgainstMesh(const btConvexShape& shape, const btTransform& from, const 
     cells.ProcessCastTriangles(skip, fromLocal, toLocal, boxLow, boxHigh);
 }
 
+bool CapsuleWayClearOfMesh(const btVector3& low, const btVector3& high, const btCollisionObject& mesh,
+                           const TriangleCells& cells)
+{
+    const btTransform& pose = mesh.getWorldTransform();
+    if (!(pose.getBasis() == btMatrix3x3::getIdentity())) return false;
+    const btVector3& origin = pose.getOrigin();
+    float largest = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float v : {low[axis], high[axis], origin[axis]}) {
+            if (!std::isfinite(v)) return false;
+            largest = std::max(largest, std::fabs(v));
+        }
+    }
+    // The cast's box in the mesh's frame rounds each coordinate two or three times at this size.
+    const float room = 0.01f + 1e-5f * largest;
+    const btVector3 slack(room, room, room);
+    return !cells.AnyWithin(low - origin - slack, high - origin + slack);
+}
+
 } // namespace gw::detail

@@ -20,4 +20,13 @@ void CastAgainstMesh(const btConvexShape& shape, const btTransform& from, const 
                      const btCollisionObject& mesh, const TriangleCells& cells,
                      btCollisionWorld::ConvexResultCallback& result);
 
+// Whether the sweep of an upright capsule, not turning, whose box at both ends together is [low, high]
+// (world space) passes clear of every leaf of a mesh object's `cells`, the mesh not turned: then
+// CastAgainstMesh of that sweep reports nothing and need not be made. Most sideways moves pass nowhere
+// near a wall, and this costs a fraction of the cast's set-up. The box, moved into the mesh's frame
+// with room for the rounding of the cast's own change of frame, holds every box the cast's walk
+// tests, so no leaf meets the walk's if none meets it. False where it cannot tell.
+bool CapsuleWayClearOfMesh(const btVector3& low, const btVector3& high, const btCollisionObject& mesh,
+                           const TriangleCells& cells);
+
 } // namespace gw::detail

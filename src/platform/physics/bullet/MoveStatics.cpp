@@ -34,14 +34,16 @@ void MoveStatics::Gather(StaticCells& cells, btDbvtBroadphase& broadphase, const
         cells.AabbTest(broadphase, low, high, into);
         return;
     }
-    const bool within = kept && keptLow.x() <= low.x() && keptLow.y() <= low.y() && keptLow.z() <= low.z() &&
-                        high.x() <= keptHigh.x() && high.y() <= keptHigh.y() && high.z() <= keptHigh.z();
+    Kept& kept = *active;
+    const bool within = kept.made && kept.generation == cells.Generation() && kept.low.x() <= low.x() &&
+                        kept.low.y() <= low.y() && kept.low.z() <= low.z() && high.x() <= kept.high.x() &&
+                        high.y() <= kept.high.y() && high.z() <= kept.high.z();
     if (!within) {
         // Every proxy the search reports whose box overlaps this one overlaps any box holding it,
         // and the search reports both in one order: testing the wider box's answers again keeps it.
         const btVector3 slack(SlackMeters, SlackMeters, SlackMeters);
-        keptLow = low - slack;
-        keptHigh = high + slack;
+        kept.low = low - slack;
+        kept.high = high + slack;
         struct Collect final : btBroadphaseAabbCallback {
             std::vector<Candidate>* into = nullptr;
             bool process(const btBroadphaseProxy* proxy) override
@@ -51,13 +53,14 @@ void MoveStatics::Gather(StaticCells& cells, btDbvtBroadphase& broadphase, const
                 return true;
             }
         } collect;
-        candidates.clear();
-        collect.into = &candidates;
-        cells.AabbTest(broadphase, keptLow, keptHigh, collect);
-        kept = true;
+        kept.candidates.clear();
+        collect.into = &kept.candidates;
+        cells.AabbTest(broadphase, kept.low, kept.high, collect);
+        kept.generation = cells.Generation();
+        kept.made = true;
     }
     const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
-    for (const Candidate& c : candidates) {
+    for (const Candidate& c : kept.candidates) {
         if ((c.proxy->m_collisionFilterGroup & groups) && Intersect(c.volume, bounds)) {
             out.push_back(static_cast<btCollisionObject*>(c.proxy->m_clientObject));
         }

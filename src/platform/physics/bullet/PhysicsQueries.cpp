@@ -5,8 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "platform/core/GameObject.h"
 #include "platform/physics/bullet/BoxRay.h"
 #include "platform/physics/bullet/BulletWorld.h"
@@ -105,33 +103,15 @@ float ExitDistance(const btVector3& origin, const btVector3& direction, const bt
 
 namespace {
 
-// Bullet's own ray-triangle test, fed by a box search of the mesh's tree, which is cheaper than
-// its ray walk for the short vertical rays of ground probes.
-struct TriangleRay final : btTriangleRaycastCallback {
-    using btTriangleRaycastCallback::btTriangleRaycastCallback;
-    btVector3 normal{0, 0, 0};
-    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int) override
-    {
-        normal = hitNormalLocal;
-        return hitFraction;
-    }
-};
-
-// A mesh's triangles near the segment, by a box search of its cells: whether one is hit before
-// `fraction`, which then becomes that hit's, with its world normal.
+// A mesh's triangles near the segment, by a box search of its cells with Bullet's ray-triangle test
+// (TriangleCells::RayTest), which is cheaper than its ray walk for the short vertical rays of ground
+// probes: whether one is hit before `fraction`, which then becomes that hit's, with its world normal.
 bool RayAgainstMesh(const btTransform& pose, const MeshShape& mesh, const btVector3& from, const btVector3& to,
                     float& fraction, btVector3& normal)
 {
-    const btVector3 fromLocal = pose.invXform(from), toLocal = pose.invXform(to);
-    TriangleRay ray(fromLocal, toLocal);
-    ray.m_hitFraction = fraction;
-    btVector3 lowLocal = fromLocal, highLocal = fromLocal;
-    lowLocal.setMin(toLocal);
-    highLocal.setMax(toLocal);
-    mesh.cells->ProcessTriangles(ray, lowLocal, highLocal);
-    if (!(ray.m_hitFraction < fraction)) return false;
-    fraction = ray.m_hitFraction;
-    normal = pose.getBasis() * ray.normal;
+    btVector3 local;
+    if (!mesh.cells->RayTest(pose.invXform(from), pose.invXform(to), fraction, local)) return false;
+    normal = pose.getBasis() * local;
     return true;
 }
 

@@ -17,7 +17,13 @@ namespace gw::detail {
 
 class StaticCells {
 public:
-    void Invalidate() { stale = true; }
+    void Invalidate()
+    {
+        stale = true;
+        ++generation;
+    }
+    // Counts the calls of Invalidate(): what was found with one generation is found again while it lasts.
+    std::uint64_t Generation() const { return generation; }
 
     // As broadphase.aabbTest(low, high, callback).
     void AabbTest(btDbvtBroadphase& broadphase, const btVector3& low, const btVector3& high,
@@ -46,6 +52,7 @@ private:
     float cellsPerMeter = 1, lastX = 0, lastZ = 0;   // what CellX and CellZ work with
     int cellsX = 0, cellsZ = 0;
     bool stale = true;
+    std::uint64_t generation = 0;
     bool tooMany = false;                     // more than MaxEntries: searches ask the broadphase
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
 namespace gw::detail {
@@ -61,6 +62,18 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
         leaves.push_back(leaf);
     }
     if (leaves.empty()) return;
+    planes.reserve(leaves.size());
+    for (const Leaf& leaf : leaves) {
+        Plane plane;
+        plane.normal = (leaf.corners[1] - leaf.corners[0]).cross(leaf.corners[2] - leaf.corners[0]);
+        plane.offset = leaf.corners[0].dot(plane.normal);
+        plane.tolerance = plane.normal.length2();
+        plane.tolerance *= btScalar(-0.0001);
+        // A triangle without area has no normal: both ends of a ray lie on its plane, and the test
+        // never reaches its unit normal.
+        plane.unit = plane.normal.length2() > 0 ? plane.normal.normalized() : btVector3(0, 0, 0);
+        planes.push_back(plane);
+    }
 
     // About two triangles a cell: one square of a height grid.
     const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(leaves.size()) / 2)), 1, 1024);
@@ -85,6 +98,16 @@ TriangleCells::TriangleCells(btBvhTriangleMeshShape& meshShape) : shape(&meshSha
 
 bool TriangleCells::AnyWithin(const btVector3& low, const btVector3& high) const
 {
+    if (tree) {
+        unsigned short qLow[3], qHigh[3];
+        tree->quantizeWithClamp(qLow, low, 0);
+        tree->quantizeWithClamp(qHigh, high, 1);
+        bool found = false;
+        const bool filed = ForEachLeafIn(qLow, qHigh, [&](const Leaf& leaf) {
+            found = found || testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high);
+        });
+        if (filed) return found;
+    }
     struct Any final : btTriangleCallback {
         bool found = false;
         void processTriangle(btVector3*, int, int) override { found = true; }
@@ -147,6 +170,59 @@ void TriangleCells::ProcessTriangles(btTriangleCallback& callback, const btVecto
         callback.processTriangle(corners, leaf.part, leaf.triangle);
     });
     if (!filed) shape->btBvhTriangleMeshShape::processAllTriangles(&callback, low, high);
+}
+
+bool TriangleCells::RayTest(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) const
+{
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    bool hit = false;
+    if (tree) {
+        unsigned short qLow[3], qHigh[3];
+        tree->quantizeWithClamp(qLow, low, 0);
+        tree->quantizeWithClamp(qHigh, high, 1);
+        // Bullet's test step for step, each comparison as it makes it (NaN fails them alike).
+        const bool filed = ForEachLeafIn(qLow, qHigh, [&](const Leaf& leaf) {
+            if (!testQuantizedAabbAgainstQuantizedAabb(qLow, qHigh, leaf.low, leaf.high)) return;
+            const Plane& plane = planes[static_cast<std::size_t>(&leaf - leaves.data())];
+            btScalar distA = plane.normal.dot(from);
+            distA -= plane.offset;
+            btScalar distB = plane.normal.dot(to);
+            distB -= plane.offset;
+            if (distA * distB >= btScalar(0.0)) return;   // both ends on one side
+            const btScalar distance = distA / (distA - distB);
+            if (!(distance < fraction)) return;
+            btVector3 point;
+            point.setInterpolate3(from, to, distance);
+            const btVector3 toA = leaf.corners[0] - point, toB = leaf.corners[1] - point;
+            if (!(toA.cross(toB).dot(plane.normal) >= plane.tolerance)) return;
+            const btVector3 toC = leaf.corners[2] - point;
+            if (!(toB.cross(toC).dot(plane.normal) >= plane.tolerance)) return;
+            if (!(toC.cross(toA).dot(plane.normal) >= plane.tolerance)) return;
+            fraction = distance;
+            normal = distA <= btScalar(0.0) ? -plane.unit : plane.unit;
+            hit = true;
+        });
+        if (filed) return hit;
+    }
+    struct Nearest final : btTriangleRaycastCallback {
+        using btTriangleRaycastCallback::btTriangleRaycastCallback;
+        btVector3 normal{0, 0, 0};
+        bool hit = false;
+        btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int) override
+        {
+            normal = hitNormalLocal;
+            hit = true;
+            return hitFraction;
+        }
+    } ray(from, to);
+    ray.m_hitFraction = fraction;
+    shape->btBvhTriangleMeshShape::processAllTriangles(&ray, low, high);
+    if (!ray.hit) return false;
+    fraction = ray.m_hitFraction;
+    normal = ray.normal;
+    return true;
 }
 
 void TriangleCells::ProcessCastTriangles(btTriangleCallback& callback, const btVector3& raySource,

@@ -24,6 +24,12 @@ public:
     // Whether that search would hand out any triangle at all.
     bool AnyWithin(const btVector3& low, const btVector3& high) const;
 
+    // As that search over the segment's box with a btTriangleRaycastCallback(from, to) (mesh frame, no
+    // flags) whose m_hitFraction starts at `fraction`: whether a triangle is hit before it, which then
+    // becomes that hit's fraction, with the unit normal the callback reports (facing `from`). Bullet's
+    // test of each triangle, with the parts that depend on the triangle alone worked out once.
+    bool RayTest(const btVector3& from, const btVector3& to, btScalar& fraction, btVector3& normal) const;
+
     // As shape.performConvexcast(&callback, raySource, rayTarget, aabbMin, aabbMax), the walk of a
     // convex cast (mesh frame): the triangles whose leaves the walk would reach, in its order, found
     // by the same box test and the same ray test against the same widened boxes.
@@ -48,9 +54,18 @@ private:
     int CellX(unsigned short q) const { return q / cellWidthX; }
     int CellZ(unsigned short q) const { return q / cellWidthZ; }
 
+    // What Bullet's ray test works out of a triangle before it looks at the ray.
+    struct Plane {
+        btVector3 normal;                // (b - a) x (c - a), not unit
+        btVector3 unit;                  // normal made unit as the test does it
+        btScalar offset = 0;             // a . normal
+        btScalar tolerance = 0;          // how far outside an edge still counts, scaled by the area
+    };
+
     const btBvhTriangleMeshShape* shape;
     const btQuantizedBvh* tree = nullptr;      // null: every search goes to the shape
     std::vector<Leaf> leaves;                  // in the tree's order
+    std::vector<Plane> planes;                 // one per leaf
     std::vector<std::uint32_t> cellStart;      // per cell, into members; one more at the end
     std::vector<std::uint32_t> members;        // leaf indices, ascending within each cell
     int cellsX = 1, cellsZ = 1;
