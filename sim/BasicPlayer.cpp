@@ -114,10 +114,18 @@ bool BasicPlayer::Buy(PlayerView& view)
         const Warrior* w = unit.Get();
         if (w && w->IsArcher()) archersNow.push_back(w->transform().Position());
     }
+    // A post is full once as many archers as it holds are counted on it: the rest need no look.
+    const auto full = [&](const Post& post) {
+        int held = 0;
+        for (const Vector3& archer : archersNow) {
+            if (held >= post.capacity) break;
+            if (post.Holds(archer)) ++held;
+        }
+        return held >= post.capacity;
+    };
     const Post* freePost = nullptr;
     for (const Post& post : posts) {
-        const auto holds = [&](Vector3 archer) { return post.Holds(archer); };
-        if (std::count_if(archersNow.begin(), archersNow.end(), holds) < post.capacity) {
+        if (!full(post)) {
             freePost = &post;
             break;
         }

@@ -80,7 +80,7 @@ void BaseWarrior::FaceTowards(Vector3 point)
 {
     Transform& t = transform();
     const Vector3 direction = point - t.Position();
-    if (direction.SqrMagnitude() > 0) t.SetRotation(Quaternion::LookRotation(direction, Vector3::Up()));
+    if (direction.SqrMagnitude() > 0) t.SetRotation(facing.Towards(direction));
 }
 
 void BaseWarrior::MoveBy(Vector3 motion)

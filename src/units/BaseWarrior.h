@@ -16,6 +16,7 @@
 #include "battle/TickedBehaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "units/LookMemo.h"
 #include "units/WarriorTypes.h"
 
 namespace gw {
@@ -97,6 +98,8 @@ protected:
     double Now() const;
 
 private:
+    LookMemo facing;   // for FaceTowards
+
     void Die(CanvasUI& ui);
     void ReleaseArrow(const BaseWarrior& target, CanvasUI& ui);
     void PlaySwordSound(CanvasUI& ui);

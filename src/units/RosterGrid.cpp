@@ -24,7 +24,11 @@ void RosterGrid::Clear()
         }
     }
     members.clear();
-    places.clear();
+    placeX.clear();
+    placeY.clear();
+    placeZ.clear();
+    placeHeard.clear();
+    squares.clear();
     ids.clear();
     walkers.clear();
     unfiled.clear();
@@ -40,7 +44,10 @@ void RosterGrid::Refill(std::vector<ObjectId> fresh)
     ids = std::move(fresh);
     inCells = ids.size() >= CellsFromMembers;
     members.resize(ids.size());
-    places.resize(ids.size());
+    placeX.resize(ids.size());
+    placeY.resize(ids.size());
+    placeZ.resize(ids.size());
+    placeHeard.resize(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         Member& member = members[i];
         member.grid = this;
@@ -117,15 +124,16 @@ bool RosterGrid::Hears(const Member& member, const BaseWarrior& unit)
 void RosterGrid::File(Member& member)
 {
     member.dirty = false;
-    Place& place = places[static_cast<std::size_t>(member.index)];
-    place.heard = false;
+    const auto index = static_cast<std::size_t>(member.index);
+    placeHeard[index] = 0;
     const BaseWarrior* unit = Live(member);
     if (!unit) return;
     const Vector3 p = unit->transform().LocalPosition();
-    place = {p, Hears(member, *unit)};
+    const bool hears = Hears(member, *unit);
+    SetPlace(index, p, hears);
     if (!inCells) return;
     // A member that does not tell us of its moves, or moves with a parent, is looked at always.
-    const bool heard = place.heard && !cells.empty() && std::isfinite(p.x) && std::isfinite(p.z);
+    const bool heard = hears && !cells.empty() && std::isfinite(p.x) && std::isfinite(p.z);
     int cell = -1;
     if (!heard) {
         unfiled.push_back(member.index);
@@ -139,6 +147,28 @@ void RosterGrid::File(Member& member)
         ++filed;
     }
     member.cell = heard ? cell : -1;
+}
+
+void RosterGrid::SetPlace(std::size_t index, Vector3 at, bool heard)
+{
+    placeX[index] = at.x;
+    placeY[index] = at.y;
+    placeZ[index] = at.z;
+    placeHeard[index] = heard ? 1 : 0;
+}
+
+void RosterGrid::Measure(Vector3 from)
+{
+    const std::size_t count = placeX.size();
+    squares.resize(count);
+    const float* x = placeX.data();
+    const float* y = placeY.data();
+    const float* z = placeZ.data();
+    float* out = squares.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const float dx = x[i] - from.x, dy = y[i] - from.y, dz = z[i] - from.z;
+        out[i] = dx * dx + dy * dy + dz * dz;
+    }
 }
 
 void RosterGrid::Unfile(Member& member)
@@ -176,7 +206,7 @@ void RosterGrid::Refile()
         if (unit && member.cell >= 0 && !unit->gameObject().Parent() && std::isfinite(p.x) && std::isfinite(p.z) &&
             CellOf(p, cell) && cell == member.cell) {
             cells[static_cast<std::size_t>(cell)][static_cast<std::size_t>(member.slot)].at = p;   // same cell
-            places[static_cast<std::size_t>(member.index)].at = p;
+            SetPlace(static_cast<std::size_t>(member.index), p, placeHeard[static_cast<std::size_t>(member.index)] != 0);
             member.dirty = false;
             continue;
         }

@@ -14,7 +14,9 @@
 // each member stands from one flat list instead of from the unit's object and transform.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -74,45 +76,37 @@ public:
     // A walk in roster order of a roster smaller than CellsFromMembers: SyncInOrder, then Next from
     // index 0 on, and after each member it stops at, Next from the one after it.
     template <class Unit>
-    void SyncInOrder(const std::vector<Ref<Unit>>& roster)
+    void SyncInOrder(const std::vector<Ref<Unit>>& roster, Vector3 from)
     {
-        if (inCells || roster.size() != ids.size()) {
+        if (inCells || !SameRoster(roster)) {
             Rebuild(roster);
         } else {
             Refile();
         }
+        Measure(from);
     }
     // The index of the first member from `index` on that the walk must look at: one whose position
-    // is not heard here, or one that stands at a squared distance from `from` below `squared` (so
-    // that it may be nearer than the best so far); roster.size() when there is none. The roster is compared as
-    // it is walked: where it differs, the members before stand where they stood, the roster is
-    // filed anew, and the walk looks at the first member that differed.
-    template <class Unit>
-    std::size_t Next(const std::vector<Ref<Unit>>& roster, std::size_t index, Vector3 from, float squared)
+    // is not heard here, or one that stands at a squared distance from the walk's `from` below
+    // `squared` (so that it may be nearer than the best so far); the roster's size when there is
+    // none.
+    std::size_t Next(std::size_t index, float squared) const
     {
         // Plain locals, so that the loop keeps them in registers.
-        const Ref<Unit>* entry = roster.data();
-        const std::size_t count = roster.size();
-        const ObjectId* known = ids.data();
-        const Place* place = places.data();
+        const unsigned char* heard = placeHeard.data();
+        const float* measured = squares.data();
+        const std::size_t count = squares.size();
         for (; index < count; ++index) {
-            if (!(entry[index].Id() == known[index])) {
-                Rebuild(roster);
-                return index;
-            }
-            const Place& p = place[index];
-            if (!p.heard) return index;
-            const Vector3 offset = p.at - from;
-            if (!(targets::SquaredLength(offset) >= squared)) return index;
+            if (!heard[index] || !(measured[index] >= squared)) return index;
         }
         return count;
     }
-    // Where a member stands, to the bit its transform's, or null when it is not heard here (the
+    // Where a member stands, to the bit its transform's; false when it is not heard here (the
     // member is parented, or gone, or its transform tells someone else).
-    const Vector3* HeardAt(std::size_t index) const
+    bool HeardAt(std::size_t index, Vector3& at) const
     {
-        const Place& p = places[index];
-        return p.heard ? &p.at : nullptr;
+        if (!placeHeard[index]) return false;
+        at = {placeX[index], placeY[index], placeZ[index]};
+        return true;
     }
 
     // Calls visit(member, at) for the members that may lie within `bound()` of `from` in the ground
@@ -129,8 +123,11 @@ private:
     bool SameRoster(const std::vector<Ref<Unit>>& roster) const
     {
         if (roster.size() != ids.size()) return false;
+        // An identity is two words without padding, equal exactly when its eight bytes are: one
+        // comparison a member, for a check that runs at every search.
+        const auto bits = [](ObjectId id) { return std::bit_cast<std::uint64_t>(id); };
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (!(roster[i].Id() == ids[i])) return false;
+            if (bits(roster[i].Id()) != bits(ids[i])) return false;
         }
         return true;
     }
@@ -151,15 +148,20 @@ private:
     bool CellOf(Vector3 position, int& cell) const;   // false outside the extent
     void Lay();                                       // extent and cells anew for every member
 
+    // The squared distances of every member's place from `from`, coordinate by coordinate as
+    // targets::SquaredLength takes them, in one pass the compiler can run several lanes wide.
+    void Measure(Vector3 from);
+    void SetPlace(std::size_t index, Vector3 at, bool heard);
+
     std::vector<ObjectId> ids;     // the roster as last filed
     std::vector<Member> members;   // never reallocated while listening
-    // Where each member stood at its last move, by roster index: apart from the members, so that a
-    // walk in roster order reads one small record per member.
-    struct Place {
-        Vector3 at;                // the member's local position, while it is heard
-        bool heard = false;        // a live, unparented member whose moves reach this grid
-    };
-    std::vector<Place> places;
+    // Where each member stood at its last move, by roster index and one array per coordinate:
+    // apart from the members, so that a walk in roster order reads a few floats per member. A
+    // member's place holds its local position while it is heard: live, unparented, and its moves
+    // reach this grid.
+    std::vector<float> placeX, placeY, placeZ;
+    std::vector<unsigned char> placeHeard;
+    std::vector<float> squares;    // by Measure
     bool inCells = false;
     std::vector<int> walkers;
     std::vector<int> unfiled;      // parented members

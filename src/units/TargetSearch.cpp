@@ -98,17 +98,17 @@ TargetEnemyWarrior CanvasUI::FindEnemyWarrior(Warrior& warrior)
     if (listEnemyWarrior.size() < RosterGrid::CellsFromMembers) {
         // The linear scan itself; once the seeker has been asked, an orc that stands where it cannot
         // be nearer than the best so far is passed over unread.
-        enemyGrid.SyncInOrder(listEnemyWarrior);
+        enemyGrid.SyncInOrder(listEnemyWarrior, from);
         targets::Nearest nearest;
         EnemyWarrior* bestUnit = nullptr;
         const std::size_t count = listEnemyWarrior.size();
         for (std::size_t i = 0; i < count; ++i) {
-            i = enemyGrid.Next(listEnemyWarrior, i, from, asked ? nearest.squared : Everywhere);
+            i = enemyGrid.Next(i, asked ? nearest.squared : Everywhere);
             if (i == count) break;
             auto* unit = static_cast<EnemyWarrior*>(RosterGrid::Live(enemyGrid.At(static_cast<int>(i))));
             if (!unit) continue;
-            const Vector3* at = enemyGrid.HeardAt(i);
-            const Vector3 offset = (at ? *at : targets::PositionOf(*unit)) - from;
+            Vector3 at;
+            const Vector3 offset = (enemyGrid.HeardAt(i, at) ? at : targets::PositionOf(*unit)) - from;
             if (onTower && targets::RightUnderTower(offset, facing)) continue;
             if (!asked) {
                 leashed = warrior.IsToTarget();

@@ -2,7 +2,8 @@
 // small enough to be walked in order, large enough to be searched through the grid and growing from
 // one to the other, the same unit, the same float distance and the same walk orders finished, search
 // after search, while units move, join, leave, swap places in the roster, climb the walls, ride on
-// a moving carrier and take shared walk orders between the searches.
+// a moving carrier and take shared walk orders, before they join or while they serve, between the
+// searches.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,17 @@ public:
         }
         if (Chance(0.1)) {
             if (Warrior* w = warriors[Index(warriors.size())].Get()) w->isOnlyWalk = !w->isOnlyWalk;
+        }
+        if (Chance(0.05)) {
+            // A unit climbs onto the walls or comes down, where it stands.
+            if (Warrior* w = warriors[Index(warriors.size())].Get()) w->SetOnGate(!w->isOnGate);
+        }
+        if (Chance(0.05)) {
+            // A unit already in the roster takes a walk order, and walks on with it.
+            if (Warrior* w = warriors[Index(warriors.size())].Get(); w && !w->targetForWalk) {
+                w->targetForWalk = orders[Index(orders.size())];
+                w->transform().SetPosition(w->transform().Position() + Vector3(Real(-1, 1), 0, Real(-1, 1)));
+            }
         }
         if (Chance(0.05)) {
             // A unit gets on or off the carrier, which moves its riders without their transforms

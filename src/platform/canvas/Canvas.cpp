@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "platform/canvas/CanvasGroup.h"
 #include "platform/canvas/Graphic.h"
@@ -45,10 +47,29 @@ Branch Enter(const GameObject& node, Branch branch, bool withDimming)
     return branch;
 }
 
+// Whether components of one type are graphics, as dynamic_cast answered for the first of them: the
+// hit tests ask it of every component of every object on the canvas, and a canvas holds few types.
+// Canvases live on the main thread, like everything the scene holds.
+struct GraphicTypes {
+    std::vector<std::pair<const std::type_info*, bool>> known;
+
+    bool IsGraphic(Component& component)
+    {
+        const std::type_info* type = &typeid(component);
+        for (const auto& [seen, graphic] : known) {
+            if (seen == type) return graphic;
+        }
+        const bool graphic = dynamic_cast<Graphic*>(&component) != nullptr;
+        known.emplace_back(type, graphic);
+        return graphic;
+    }
+};
+
 Graphic* AsGraphic(const std::unique_ptr<Component>& component)
 {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    return graphic && !component->IsDestroyed() ? graphic : nullptr;
+    static GraphicTypes types;
+    if (!component || !types.IsGraphic(*component) || component->IsDestroyed()) return nullptr;
+    return static_cast<Graphic*>(component.get());
 }
 
 // Depth first in drawing order over active objects; `visit` sees each graphic with the state of

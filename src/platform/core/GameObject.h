@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -16,6 +17,23 @@ namespace layers {
 constexpr int Default = 0;
 constexpr int IgnoreRaycast = 2;   // raycasts pass through colliders on this layer
 } // namespace layers
+
+namespace detail {
+
+// `component` as a T, or null: what dynamic_cast gives. An object whose type is final can only be
+// of that very type, so its own type decides with one comparison instead of the walk over the
+// class hierarchy; the lookups by type run for every press, contact and unit tick.
+template <class T>
+T* ComponentAs(Component* component)
+{
+    if constexpr (std::is_final_v<T>) {
+        return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+} // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -110,7 +128,7 @@ T* GameObject::GetComponent() const
         return transformComponent;
     } else {
         for (const auto& c : components) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) return typed;
+            if (auto* typed = detail::ComponentAs<T>(c.get()); typed && !c->IsDestroyed()) return typed;
         }
         return nullptr;
     }
@@ -121,7 +139,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> out;
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
+        if (auto* typed = detail::ComponentAs<T>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
     }
     return out;
 }
@@ -131,7 +149,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) c
 {
     if (!includeInactive && !activeInHierarchy) return;
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
+        if (auto* typed = detail::ComponentAs<T>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
     }
     for (const GameObject* child : children) child->CollectInChildren(out, includeInactive);
 }

@@ -1,8 +1,16 @@
 #include "platform/core/Transform.h"
 
+#include <atomic>
+
 #include "platform/core/GameObject.h"
 
 namespace gw {
+
+namespace {
+
+std::atomic<std::uint64_t> lastWorldStamp{0};
+
+} // namespace
 
 Transform* Transform::Parent() const
 {
@@ -17,11 +25,30 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q)
     Moved();
 }
 
+std::uint64_t Transform::WorldStamp() const
+{
+    const Transform* parent = Parent();
+    const std::uint64_t parentStamp = parent ? parent->WorldStamp() : 0;
+    if (world.stamp == 0 || world.version != version || world.parent != parent || world.parentStamp != parentStamp) {
+        world.stamp = lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+        world.version = version;
+        world.parent = parent;
+        world.parentStamp = parentStamp;
+        world.hasMatrix = false;
+        world.hasRotation = false;
+    }
+    return world.stamp;
+}
+
 Matrix4x4 Transform::LocalToWorldMatrix() const
 {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    WorldStamp();
+    if (!world.hasMatrix) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+        world.matrix = world.parent ? world.parent->LocalToWorldMatrix() * local : local;
+        world.hasMatrix = true;
+    }
+    return world.matrix;
 }
 
 Vector3 Transform::Position() const
@@ -32,8 +59,13 @@ Vector3 Transform::Position() const
 
 Quaternion Transform::Rotation() const
 {
-    const Transform* parent = Parent();
-    return parent ? (parent->Rotation() * localRotation).Normalized() : localRotation;
+    if (!Parent()) return localRotation;
+    WorldStamp();
+    if (!world.hasRotation) {
+        world.rotation = (world.parent->Rotation() * localRotation).Normalized();
+        world.hasRotation = true;
+    }
+    return world.rotation;
 }
 
 Vector3 Transform::LossyScale() const

@@ -1,6 +1,7 @@
 #pragma once
 // Pose of a game object: local position, rotation and scale relative to its parent; the world pose
-// is derived on request from the chain of parents. The hierarchy itself lives on GameObject.
+// is derived on request from the chain of parents and kept until a local pose along the chain, or
+// the chain itself, changes. The hierarchy itself lives on GameObject.
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ protected:
 class Transform final : public Component {
 public:
     Transform() = default;
-    // A copy has no listener of its own.
+    // A copy has no listener of its own, and works its world pose out afresh.
     Transform(const Transform& other)
         : Component(other), localPosition(other.localPosition), localRotation(other.localRotation),
           localScale(other.localScale)
@@ -105,6 +106,27 @@ public:
     }
 
 private:
+    // The world pose as last worked out, with what it was made of: this transform's version, its
+    // parent and the parent's stamp. A stamp is drawn anew, from one count for all transforms,
+    // whenever any of those changed, so a child's record of its parent's stamp also tells it
+    // whether anything further up changed, and a transform that takes a freed one's place never
+    // matches what a child recorded of the old one. The matrix and the rotation are each made
+    // the first time they are read after a new stamp, by the very arithmetic they had without it.
+    struct WorldCache {
+        std::uint64_t stamp = 0;   // 0: nothing worked out yet
+        std::uint64_t version = 0;
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        bool hasMatrix = false;
+        bool hasRotation = false;
+        Matrix4x4 matrix;
+        Quaternion rotation;
+    };
+    // Checks the record against the chain above, draws a new stamp where it is out of date, and
+    // returns the stamp.
+    std::uint64_t WorldStamp() const;
+
+    mutable WorldCache world;
     MoveListener* moveListener = nullptr;
     Vector3 localPosition;
     Quaternion localRotation;
