@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/bullet/SphereTriangleSweep.h"
+
 namespace gw::detail {
 
 namespace {
@@ -92,24 +94,7 @@ struct Core {
 
     btVector3 NearestOnTriangle(const btVector3& p) const
     {
-        const btVector3 &a = corners[0], &b = corners[1], &c = corners[2];
-        const btVector3 ab = b - a, ac = c - a, ap = p - a;
-        const float d1 = ab.dot(ap), d2 = ac.dot(ap);
-        if (d1 <= 0 && d2 <= 0) return a;
-        const btVector3 bp = p - b;
-        const float d3 = ab.dot(bp), d4 = ac.dot(bp);
-        if (d3 >= 0 && d4 <= d3) return b;
-        const float vc = d1 * d4 - d3 * d2;
-        if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-        const btVector3 cp = p - c;
-        const float d5 = ab.dot(cp), d6 = ac.dot(cp);
-        if (d6 >= 0 && d5 <= d6) return c;
-        const float vb = d5 * d2 - d1 * d6;
-        if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-        const float va = d3 * d6 - d5 * d4;
-        if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-        const float scale = 1 / (va + vb + vc);
-        return a + ab * (vb * scale) + ac * (vc * scale);
+        return ClosestPointOnTriangle(p, corners[0], corners[1], corners[2]);
     }
 };
 
