@@ -53,15 +53,17 @@ void DrawBatches::AddStationary(const MeshRenderer& renderer, const Matrix4x4& t
     for (std::size_t i = 0; i < subMeshes; ++i) {
         if (!renderer.mesh->subMeshes.empty() && renderer.mesh->subMeshes[i].indexCount == 0) continue;
         const bool named = i < renderer.materials.size() && renderer.materials[i];
-        stage.Add(renderer.mesh, static_cast<std::uint32_t>(i), named ? renderer.materials[i] : DefaultMaterial(),
-                  toWorld, false, true, false);
+        DrawBatch& batch = stage.Add(renderer.mesh, static_cast<std::uint32_t>(i),
+                                     named ? renderer.materials[i] : DefaultMaterial(), toWorld, false, true, false);
+        batch.restless = batch.restless || renderer.restless;
     }
 }
 
 // A batch whose poses change two frames running is restless (a waving banner, a flickering
 // flame): from then on only its meshes and count make the signature, and its shadow stays as it
 // was drawn, as the eye does not follow a banner's shadow. Once moved, as when placed on the
-// ground, a batch changes the signature once.
+// ground, a batch changes the signature once. Renderers known to stir (MeshRenderer::restless)
+// make their batch restless from its first frame, so they never cost the stage a second map.
 void DrawBatches::SignStationary()
 {
     HashMix signature;
@@ -207,9 +209,9 @@ void DrawBatches::Grouping::Begin()
     for (DrawBatch* batch : order) batch->instances.clear();
 }
 
-void DrawBatches::Grouping::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
-                                const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld,
-                                bool standIn, bool stationary, bool blobbed)
+DrawBatch& DrawBatches::Grouping::Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
+                                      const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld,
+                                      bool standIn, bool stationary, bool blobbed)
 {
     // One look-up that finds or makes the entry, and `order` holds only what the map owns.
     auto [it, fresh] = batches.try_emplace(Key{mesh.get(), material.get(), subMesh, stationary, blobbed});
@@ -235,6 +237,7 @@ void DrawBatches::Grouping::Add(const std::shared_ptr<const Mesh>& mesh, std::ui
         order.push_back(&batch);
     }
     it->second->instances.push_back(localToWorld);
+    return *it->second;
 }
 
 void DrawBatches::Grouping::Retire()

@@ -47,7 +47,8 @@ struct DrawBatch {
     // From renderers beneath a BlobShadow: the blob is their shadow, and they cast none.
     bool blobbed = false;
     // Of the stationary ones (DrawBatches::Stationary): the last poses' hash, in how many frames
-    // in a row they changed, and whether they keep changing.
+    // in a row they changed, and whether they keep changing (from the start when one of its
+    // renderers is marked MeshRenderer::restless).
     std::size_t poseHash = 0;
     int movedFrames = 0;
     bool restless = false;
@@ -118,7 +119,7 @@ private:
         std::size_t instanceCount = 0;
 
         void Begin();
-        void Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
+        DrawBatch& Add(const std::shared_ptr<const Mesh>& mesh, std::uint32_t subMesh,
                  const std::shared_ptr<const Material>& material, const Matrix4x4& localToWorld, bool standIn,
                  bool stationary, bool blobbed);
         void Retire();

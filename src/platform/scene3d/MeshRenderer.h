@@ -24,6 +24,9 @@ public:
     // shadows of such parts once into a map of their own and draws them again only when they
     // change, so a part that does move while marked costs frame time but still looks right.
     bool stationary = false;
+    // Stationary, yet stirs in place all the while (a banner's cloth, a flame, under a clip player):
+    // its shadow stays as first drawn, so its poses never make the stage's map be drawn again.
+    bool restless = false;
 
     // The world-space box around the mesh's local bounds under the object's current world matrix;
     // a point at the object's position when there is no mesh or it has no vertices.
