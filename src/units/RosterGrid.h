@@ -14,9 +14,9 @@
 // each member stands from one flat list instead of from the unit's object and transform.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -125,7 +125,13 @@ private:
         if (roster.size() != ids.size()) return false;
         // An identity is two words without padding, equal exactly when its eight bytes are: one
         // comparison a member, for a check that runs at every search.
-        const auto bits = [](ObjectId id) { return std::bit_cast<std::uint64_t>(id); };
+        // (memcpy, not std::bit_cast: the web toolchain's library has no bit_cast yet.)
+        const auto bits = [](ObjectId id) {
+            static_assert(sizeof(ObjectId) == sizeof(std::uint64_t));
+            std::uint64_t word;
+            std::memcpy(&word, &id, sizeof word);
+            return word;
+        };
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (bits(roster[i].Id()) != bits(ids[i])) return false;
         }
