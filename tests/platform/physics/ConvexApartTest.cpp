@@ -38,6 +38,22 @@ struct Shapes {
         return axis.length2() < 1e-4f ? btQuaternion::getIdentity() : btQuaternion(axis.normalized(), Uniform(-3.2f, 3.2f));
     }
 
+    // A triangle of the ground (half a metre across, gently sloped, as a height grid's) or any
+    // triangle, somewhere in or near the box from `low` to `high`.
+    void TriangleNear(const btVector3& low, const btVector3& high, bool ground, btVector3 (&corners)[3])
+    {
+        const btVector3 at(Uniform(low.x(), high.x()), Uniform(low.y() - 0.3f, high.y() + 0.3f),
+                           Uniform(low.z(), high.z()));
+        if (ground) {
+            const float slope = Uniform(-0.6f, 0.6f);
+            corners[0] = at;
+            corners[1] = at + btVector3(0.5f, 0.5f * slope, 0);
+            corners[2] = at + btVector3(0, Uniform(-0.3f, 0.3f), 0.5f);
+        } else {
+            for (btVector3& corner : corners) corner = at + btVector3(Uniform(-2, 2), Uniform(-2, 2), Uniform(-2, 2));
+        }
+    }
+
     // One of the shapes the game gives its colliders, with the rotation its kind can have.
     std::unique_ptr<btCollisionShape> Any(btQuaternion& turn)
     {
@@ -130,21 +146,8 @@ TEST(ConvexApart, BulletFindsApartEveryTriangleTheAxesProveApart)
         convex.setWorldTransform(btTransform(turn, btVector3(0, 0, 0)));
         btVector3 low, high;
         shape->getAabb(convex.getWorldTransform(), low, high);
-        // A triangle of the ground under it (half a metre across, gently sloped, as a height grid's)
-        // or any triangle, somewhere in or near its box.
-        btVector3 at(shapes.Uniform(low.x(), high.x()), shapes.Uniform(low.y() - 0.3f, high.y() + 0.3f),
-                     shapes.Uniform(low.z(), high.z()));
         btVector3 corners[3];
-        if (round % 2) {
-            const float slope = shapes.Uniform(-0.6f, 0.6f);
-            corners[0] = at;
-            corners[1] = at + btVector3(0.5f, 0.5f * slope, 0);
-            corners[2] = at + btVector3(0, shapes.Uniform(-0.3f, 0.3f), 0.5f);
-        } else {
-            for (btVector3& corner : corners) {
-                corner = at + btVector3(shapes.Uniform(-2, 2), shapes.Uniform(-2, 2), shapes.Uniform(-2, 2));
-            }
-        }
+        shapes.TriangleNear(low, high, round % 2 == 1, corners);
         btTriangleMesh triangles;
         triangles.addTriangle(corners[0], corners[1], corners[2]);
         btBvhTriangleMeshShape mesh(&triangles, true);
@@ -255,21 +258,9 @@ TEST(ConvexApart, BulletFindsTouchingEveryTriangleTheCoresProveCut)
         convex.setWorldTransform(btTransform(turn, origin));
         btVector3 low, high;
         shape->getAabb(convex.getWorldTransform(), low, high);
-        // A triangle of the ground (half a metre across, gently sloped) or any triangle, in or near
-        // the shape's box, or grazing the shape.
-        btVector3 at(shapes.Uniform(low.x(), high.x()), shapes.Uniform(low.y() - 0.3f, high.y() + 0.3f),
-                     shapes.Uniform(low.z(), high.z()));
+        // Near the shape's box, or (below) grazing the shape.
         btVector3 corners[3];
-        if (round % 2) {
-            const float slope = shapes.Uniform(-0.6f, 0.6f);
-            corners[0] = at;
-            corners[1] = at + btVector3(0.5f, 0.5f * slope, 0);
-            corners[2] = at + btVector3(0, shapes.Uniform(-0.3f, 0.3f), 0.5f);
-        } else {
-            for (btVector3& corner : corners) {
-                corner = at + btVector3(shapes.Uniform(-2, 2), shapes.Uniform(-2, 2), shapes.Uniform(-2, 2));
-            }
-        }
+        shapes.TriangleNear(low, high, round % 2 == 1, corners);
         btTriangleMesh triangles;
         triangles.addTriangle(corners[0], corners[1], corners[2]);
         btBvhTriangleMeshShape mesh(&triangles, true);
