@@ -18,9 +18,12 @@
 
 #include "content/StageGrounds.h"
 #include "platform/physics/bullet/MeshCast.h"
+#include "support/TriangleVisits.h"
 
 namespace gw {
 namespace {
+
+using test::RecordHits;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameBits(const btVector3& a, const btVector3& b)
@@ -38,20 +41,6 @@ struct BulletRay final : btTriangleRaycastCallback {
         normal = hitNormalLocal;
         triangle = index;
         return hitFraction;
-    }
-};
-
-// Every result a cast reports, bit for bit, taking the nearest as a controller's sweep does.
-struct RecordHits final : btCollisionWorld::ConvexResultCallback {
-    std::vector<float> values;
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override
-    {
-        values.insert(values.end(), {result.m_hitFraction, result.m_hitNormalLocal.x(), result.m_hitNormalLocal.y(),
-                                     result.m_hitNormalLocal.z(), result.m_hitPointLocal.x(), result.m_hitPointLocal.y(),
-                                     result.m_hitPointLocal.z(),
-                                     static_cast<float>(result.m_localShapeInfo->m_triangleIndex)});
-        m_closestHitFraction = result.m_hitFraction;
-        return result.m_hitFraction;
     }
 };
 

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -21,27 +20,9 @@
 namespace gw::detail {
 namespace {
 
+using test::RecordHits;
 using test::RecordTriangles;
 using test::TriangleVisit;
-
-// Every result a cast reports, bit for bit, taking the nearest as a controller's sweep does.
-struct RecordHits final : btCollisionWorld::ConvexResultCallback {
-    std::vector<float> values;
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override
-    {
-        values.insert(values.end(), {result.m_hitFraction, result.m_hitNormalLocal.x(), result.m_hitNormalLocal.y(),
-                                     result.m_hitNormalLocal.z(), result.m_hitPointLocal.x(), result.m_hitPointLocal.y(),
-                                     result.m_hitPointLocal.z(),
-                                     static_cast<float>(result.m_localShapeInfo->m_triangleIndex)});
-        m_closestHitFraction = result.m_hitFraction;
-        return result.m_hitFraction;
-    }
-    bool operator==(const RecordHits& other) const
-    {
-        return values.size() == other.values.size() &&
-               (values.empty() || std::memcmp(values.data(), other.values.data(), values.size() * sizeof(float)) == 0);
-    }
-};
 
 float Height(float x, float z)
 {
